@@ -1,0 +1,35 @@
+// The computer's turns: the circle's reply on each timer tick of an
+// interactive game, and the computer-against-computer series.
+#pragma once
+
+#include "computer/book.h"
+#include "computer/selector.h"
+#include "game/game.h"
+
+namespace tictac {
+
+// A series ends by itself once this many draws have been counted.
+inline constexpr int kSeriesDrawLimit = 9999;
+
+class TComputer {
+ public:
+  TComputer(TGame& game, const TBookItems& book) : game_(game), book_(book) {}
+
+  // One tick of the 50 ms timer: refresh the clock and, when the circle is
+  // to move, play its move from the book or the selector.
+  void ComputerTurn();
+
+  // "Computer gegen Computer": starts a series, or asks the running one to
+  // stop after its current game. The series runs right here, pumping the
+  // window's events after every pair of moves and after every game.
+  void RunSeries();
+
+ private:
+  void PlaySeries();
+  void SeriesMove(char own, char opp, TVariant variant);
+
+  TGame& game_;
+  const TBookItems& book_;
+};
+
+}  // namespace tictac

@@ -1,0 +1,126 @@
+#include "computer/selector.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tictac {
+
+namespace {
+
+// What an alternative asks of its two cells.
+enum class TPattern : std::uint8_t {
+  BothOwn,
+  BothOpp,
+  OwnAndEmpty,  // one holds the own mark, the other is empty
+  Always,       // no condition: the target only has to be empty
+};
+
+struct TAlternative {
+  std::uint8_t a = 0, b = 0;
+  bool interactiveOnly = false;
+};
+
+struct TRule {
+  std::uint8_t target;
+  TPattern pattern;
+  std::array<TAlternative, 4> alternatives;  // unused slots have a == 0
+};
+
+using P = TPattern;
+
+// In order: win (1-9), block (10-18), corner (19-22), extend (23-31) and
+// centre (32). Within the win, block and extend tiers the alternatives are
+// the lines through the target, except that the centre extends only along
+// its middle row and column. The corner pairs are a fixed list, not lines.
+constexpr std::array<TRule, 32> kRules{{
+    {1, P::BothOwn, {{{2, 3}, {4, 7}, {5, 9}}}},
+    {2, P::BothOwn, {{{1, 3}, {5, 8}}}},
+    {3, P::BothOwn, {{{1, 2}, {6, 9}, {5, 7}}}},
+    {4, P::BothOwn, {{{1, 7}, {5, 6}}}},
+    {5, P::BothOwn, {{{1, 9}, {2, 8}, {3, 7}, {4, 6}}}},
+    {6, P::BothOwn, {{{3, 9}, {4, 5}}}},
+    {7, P::BothOwn, {{{1, 4}, {8, 9}, {3, 5}}}},
+    {8, P::BothOwn, {{{2, 5}, {7, 9}}}},
+    {9, P::BothOwn, {{{3, 6}, {7, 8}, {1, 5}}}},
+
+    {1, P::BothOpp, {{{2, 3}, {4, 7}, {5, 9}}}},
+    {2, P::BothOpp, {{{1, 3}, {5, 8}, {3, 7, true}}}},
+    {3, P::BothOpp, {{{1, 2}, {6, 9}, {5, 7}}}},
+    {4, P::BothOpp, {{{1, 7}, {5, 6}}}},
+    {5, P::BothOpp, {{{1, 9}, {2, 8}, {3, 7}, {4, 6}}}},
+    {6, P::BothOpp, {{{3, 9}, {4, 5}}}},
+    {7, P::BothOpp, {{{1, 4}, {8, 9}, {3, 5}}}},
+    {8, P::BothOpp, {{{2, 5}, {7, 9}}}},
+    {9, P::BothOpp, {{{3, 6}, {7, 8}, {1, 5}}}},
+
+    {1, P::BothOpp, {{{2, 4}, {2, 7}, {3, 4}}}},
+    {3, P::BothOpp, {{{2, 6}, {2, 9}, {1, 6}, {5, 9}}}},
+    {7, P::BothOpp, {{{4, 8}, {1, 8}, {4, 9}}}},
+    {9, P::BothOpp, {{{6, 8}, {3, 8}, {6, 7}}}},
+
+    {5, P::OwnAndEmpty, {{{2, 8}, {4, 6}}}},
+    {1, P::OwnAndEmpty, {{{2, 3}, {4, 7}, {5, 9}}}},
+    {2, P::OwnAndEmpty, {{{1, 3}, {5, 8}}}},
+    {3, P::OwnAndEmpty, {{{1, 2}, {6, 9}, {5, 7}}}},
+    {4, P::OwnAndEmpty, {{{1, 7}, {5, 6}}}},
+    {6, P::OwnAndEmpty, {{{3, 9}, {4, 5}}}},
+    {7, P::OwnAndEmpty, {{{1, 4}, {8, 9}, {3, 5}}}},
+    {8, P::OwnAndEmpty, {{{2, 5}, {7, 9}}}},
+    {9, P::OwnAndEmpty, {{{3, 6}, {7, 8}, {1, 5}}}},
+
+    {5, P::Always, {}},
+}};
+
+bool Holds(TPattern pattern, char x, char y, char own, char opp) {
+  switch (pattern) {
+    case P::BothOwn:
+      return x == own && y == own;
+    case P::BothOpp:
+      return x == opp && y == opp;
+    case P::OwnAndEmpty:
+      return (x == own && y == kEmpty) || (x == kEmpty && y == own);
+    case P::Always:
+      return true;
+  }
+  return false;
+}
+
+bool Fires(const TRule& rule, const TBoard& board, char own, char opp,
+           TVariant variant) {
+  if (board[rule.target - 1] != kEmpty) return false;
+  if (rule.pattern == P::Always) return true;
+  for (const TAlternative& alt : rule.alternatives) {
+    if (alt.a == 0) break;
+    if (alt.interactiveOnly && variant != TVariant::Interactive) continue;
+    if (Holds(rule.pattern, board[alt.a - 1], board[alt.b - 1], own, opp))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RuleMove(const TBoard& board, char own, char opp, TVariant variant) {
+  for (const TRule& rule : kRules) {
+    if (Fires(rule, board, own, opp, variant)) return rule.target;
+  }
+  return 0;
+}
+
+int RandomMove(const TBoard& board, TRandom& random) {
+  if (!HasEmptyCell(board)) return 0;
+  for (;;) {
+    const int cell = random.Below(9) + 1;
+    if (board[cell - 1] == kEmpty) return cell;
+  }
+}
+
+int ChooseMove(const TBoard& board, char own, char opp, TVariant variant,
+               int intelligence, TRandom& random) {
+  if (random.Real() <= intelligence / 100.0) {
+    if (const int cell = RuleMove(board, own, opp, variant)) return cell;
+  }
+  return RandomMove(board, random);
+}
+
+}  // namespace tictac

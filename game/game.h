@@ -1,0 +1,96 @@
+// The game state of the whole run and what happens to it: start, new games,
+// moves, evaluation and scoring.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/board.h"
+#include "game/platform.h"
+
+namespace tictac {
+
+inline const std::string kTextCrossWins = "Gratulation!";
+inline const std::string kTextCircleWins = "Schade!";
+inline const std::string kTextDraw = "Unentschieden";
+
+// A request that arrives while a stopped series is still finishing its game
+// and waits for the series loop to end.
+enum class TDeferred { None, NewGame, Series };
+
+struct TGameState {
+  TBoard Board = kEmptyBoard;
+  // Interactive game: the circle (computer) moves next.
+  bool ComputerToMove = false;
+  // No series is running, or the running one has been asked to stop.
+  bool SeriesIdle = false;
+  // Tick count at the start of the current interactive game.
+  std::uint32_t StartTick = 0;
+  std::int32_t CrossWins = 0;
+  std::int32_t CircleWins = 0;
+  std::int32_t Draws = 0;
+  // An interactive game is in progress; the 50 ms timer runs exactly then.
+  bool GameActive = false;
+  std::string ResultText;
+
+  // The series loop is on the stack. Unlike SeriesIdle, this stays true
+  // until the loop has returned, even after a stop request.
+  bool SeriesRunning = false;
+  TDeferred Deferred = TDeferred::None;
+  // The window is closing; nothing new may start.
+  bool Closing = false;
+};
+
+struct TServices {
+  TRandom& Random;
+  TTickCounter& Ticks;
+  TControls& Controls;
+  TTimeFormat& TimeFormat;
+  TGameView& View;
+};
+
+// Milliseconds since midnight of the clock showing `now - start`: the
+// difference is taken as a signed 32-bit number, turned into a fraction of a
+// day, and shown as a time of day, so the clock wraps after 24 hours.
+int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start);
+
+// "HH:MM:SS", 24-hour; the headless stand-in for the locale's format.
+class T24HourFormat final : public TTimeFormat {
+ public:
+  std::string TimeOfDay(int msOfDay) override;
+};
+
+class TGame {
+ public:
+  explicit TGame(const TServices& services) : services_(services) {}
+
+  TGameState State;
+  const TServices& Services() const { return services_; }
+
+  // When the window is created: seed the generator, empty board, zero counts.
+  void FormCreate();
+  // When the window is first shown: starts the first game.
+  void FormShow();
+  // "Neues Spiel". While a series runs this only asks it to stop.
+  void NewGame();
+  // A click on cell index + 1 (index 0..8) for the side to move. Anything
+  // outside 0..8 or an occupied cell writes nothing but still repaints.
+  void PlaceMark(int index);
+  // The board view's repaint: draw the board, evaluate while a game is
+  // active, then draw the score. Every change of the board ends here.
+  void RepaintBoardView();
+  // Scores a finished interactive game once and ends it.
+  void auswertung();
+  std::string ElapsedText(std::uint32_t now) const;
+
+  void SetGameActive(bool active);
+  void SetResultText(const std::string& text);
+  // The window is closing: a running series stops after its current game,
+  // and nothing deferred is started any more.
+  void Close();
+
+ private:
+  TServices services_;
+};
+
+}  // namespace tictac

@@ -1,0 +1,23 @@
+// The program's pseudo-random generator.
+#pragma once
+
+#include <random>
+
+#include "game/platform.h"
+
+namespace tictac {
+
+class TMersenneRandom final : public TRandom {
+ public:
+  // Seeded from the clock.
+  void Randomize() override;
+  // For reproducible runs (benchmarks, the event storm).
+  void Seed(std::uint32_t seed) { engine_.seed(seed); }
+  double Real() override;
+  int Below(int k) override;
+
+ private:
+  std::mt19937 engine_;
+};
+
+}  // namespace tictac

@@ -1,0 +1,102 @@
+// Scripted stand-ins for the platform, so whole games run headless with
+// chosen random draws.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "computer/computer.h"
+#include "game/game.h"
+
+namespace tictac::test {
+
+// Hands out the draws it is given, in order; running out is a test error.
+// With no script, Real() is 0 (the rules always decide) and Below() is 0.
+class TScriptedRandom final : public TRandom {
+ public:
+  void Randomize() override { ++randomized; }
+  double Real() override {
+    if (reals.empty()) return 0.0;
+    const double r = reals.front();
+    reals.pop_front();
+    return r;
+  }
+  int Below(int k) override {
+    belowCalls.push_back(k);
+    if (ints.empty()) {
+      if (strict) throw std::logic_error("unscripted integer draw");
+      return 0;
+    }
+    const int v = ints.front();
+    ints.pop_front();
+    if (v < 0 || v >= k) throw std::logic_error("scripted draw out of range");
+    return v;
+  }
+
+  std::deque<double> reals;
+  std::deque<int> ints;
+  std::vector<int> belowCalls;
+  bool strict = false;
+  int randomized = 0;
+};
+
+class TFakeTicks final : public TTickCounter {
+ public:
+  std::uint32_t Now() override { return now; }
+  std::uint32_t now = 1000;
+};
+
+class TFakeControls final : public TControls {
+ public:
+  bool ComputerBegins() override { return computerBegins; }
+  int Intelligence() override { return intelligence; }
+  bool computerBegins = false;
+  int intelligence = 100;
+};
+
+// Records what the game asks of the window.
+class TRecordingView final : public TGameView {
+ public:
+  void SetTimerRunning(bool running) override { timerRunning = running; }
+  void DrawBoard() override { ++boardDraws; }
+  void DrawScore() override { ++scoreDraws; }
+  void ShowClock(const std::string& text) override { clock = text; }
+  void ShowResult(const std::string& text) override { result = text; }
+  void ShowSeriesRunning(bool running) override { seriesCaption = running; }
+  void ProcessPendingEvents() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
+
+  bool timerRunning = true;  // the timer is created running
+  int boardDraws = 0;
+  int scoreDraws = 0;
+  int pumps = 0;
+  std::string clock;
+  std::string result;
+  bool seriesCaption = false;
+  std::function<void()> onPump;
+};
+
+// A whole program without a window: created and shown, first game running.
+struct TFixture {
+  TScriptedRandom random;
+  TFakeTicks ticks;
+  TFakeControls controls;
+  T24HourFormat format;
+  TRecordingView view;
+  TGame game{TServices{random, ticks, controls, format, view}};
+  TListBook book = ShippedBook();
+  TComputer computer{game, book};
+
+  TFixture() {
+    game.FormCreate();
+    game.FormShow();
+  }
+  TGameState& state() { return game.State; }
+};
+
+}  // namespace tictac::test
