@@ -1,0 +1,26 @@
+// A plain drawing surface that hands its paint and mouse-down events to
+// whoever owns it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace tictac {
+
+class TPaintBox final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr) : QWidget(parent) {
+    // Every paint covers the whole box.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+  std::function<void(QPainter&)> OnPaint;
+  std::function<void(QMouseEvent*)> OnMouseDown;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace tictac

@@ -1,0 +1,48 @@
+#include "window/services.h"
+
+#include <QLocale>
+#include <QTime>
+#include <chrono>
+
+namespace tictac {
+
+std::uint32_t TSystemTicks::Now() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+QString TimeFormatWithoutZone(const QLocale& locale) {
+  const QString format = locale.timeFormat(QLocale::LongFormat);
+  // Drop every run of 't' (the zone) outside quoted literals, with the
+  // spaces that separate it from the rest.
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format[i];
+    if (c == u'\'') quoted = !quoted;
+    if (!quoted && c == u't') {
+      while (i + 1 < format.size() && format[i + 1] == u't') ++i;
+      while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+      while (i + 1 < format.size() && format[i + 1].isSpace() && out.isEmpty()) ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out.trimmed();
+}
+
+std::string TLocaleTimeFormat::TimeOfDay(int msOfDay) {
+  const QLocale locale = QLocale::system();
+  return locale
+      .toString(QTime::fromMSecsSinceStartOfDay(msOfDay),
+                TimeFormatWithoutZone(locale))
+      .toStdString();
+}
+
+std::string_view TListeBook::Item(int index) const {
+  item_ = list_.item(index)->text().toStdString();
+  return item_;
+}
+
+}  // namespace tictac
