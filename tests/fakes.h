@@ -10,6 +10,7 @@
 
 #include "computer/computer.h"
 #include "game/game.h"
+#include "game/random.h"
 
 namespace tictac::test {
 
@@ -82,8 +83,11 @@ class TRecordingView final : public TGameView {
 };
 
 // A whole program without a window: created and shown, first game running.
-struct TFixture {
-  TScriptedRandom random;
+// TFixture scripts every draw; TSeededFixture plays with a real generator,
+// to be seeded by the test for reproducible runs.
+template <class TRandomKind>
+struct TBasicFixture {
+  TRandomKind random;
   TFakeTicks ticks;
   TFakeControls controls;
   T24HourFormat format;
@@ -92,11 +96,14 @@ struct TFixture {
   TListBook book = ShippedBook();
   TComputer computer{game, book};
 
-  TFixture() {
+  TBasicFixture() {
     game.FormCreate();
     game.FormShow();
   }
   TGameState& state() { return game.State; }
 };
+
+using TFixture = TBasicFixture<TScriptedRandom>;
+using TSeededFixture = TBasicFixture<TMersenneRandom>;
 
 }  // namespace tictac::test
