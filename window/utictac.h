@@ -28,6 +28,10 @@ class Tftictac final : public QWidget, private TGameView, private TControls {
   TGame& Game() { return game_; }
   const TGameState& State() const { return game_.State; }
 
+  // The two settings as the game reads them.
+  bool ComputerBegins() override;
+  int Intelligence() override;
+
   // The components, in the order the form declares them.
   QWidget* Panel5;
   QWidget* Panel2;
@@ -71,9 +75,6 @@ class Tftictac final : public QWidget, private TGameView, private TControls {
   void ShowResult(const std::string& text) override;
   void ShowSeriesRunning(bool running) override;
   void ProcessPendingEvents() override;
-  // TControls
-  bool ComputerBegins() override;
-  int Intelligence() override;
 
   TLocaleTimeFormat timeFormat_;
   TGame game_;

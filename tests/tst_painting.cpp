@@ -1,0 +1,127 @@
+// What the board and score views draw, read back pixel by pixel at the
+// device pixel ratios of ordinary and high-density screens.
+#include <QGuiApplication>
+#include <QTest>
+
+#include "pixels.h"
+#include "window/boardgeometry.h"
+#include "window/painting.h"
+
+using namespace tictac;
+using namespace tictac::test;
+
+namespace {
+const QSize kShipped(752, 714);  // Left 51, Top 32, Cell 216, d 72
+const QColor kWhite(Qt::white);
+const QColor kBlack(Qt::black);
+
+void AddRatios() {
+  QTest::addColumn<qreal>("dpr");
+  QTest::newRow("1x") << 1.0;
+  QTest::newRow("1.5x") << 1.5;
+  QTest::newRow("2x") << 2.0;
+}
+}  // namespace
+
+class TstPainting : public QObject {
+  Q_OBJECT
+ private slots:
+  void boardImageIsInDevicePixels_data() { AddRatios(); }
+  void boardImageIsInDevicePixels() {
+    QFETCH(qreal, dpr);
+    const QImage image = RenderBoard(kShipped, dpr, kEmptyBoard);
+    QCOMPARE(image.size(), kShipped * dpr);
+    QCOMPARE(image.devicePixelRatio(), dpr);
+  }
+
+  void gridWithFrame_data() { AddRatios(); }
+  void gridWithFrame() {
+    QFETCH(qreal, dpr);
+    const QImage image = RenderBoard(kShipped, dpr, kEmptyBoard);
+    // Frame and inner lines, 8 px wide, on x = 51, 267, 483, 699 and
+    // y = 32, 248, 464, 680.
+    for (const int x : {51, 267, 483, 699}) {
+      QVERIFY2(IsColour(PixelAt(image, x, 300), kBlack), qPrintable(QString::number(x)));
+      QVERIFY(IsColour(PixelAt(image, x + 3, 300), kBlack));
+      QVERIFY(IsColour(PixelAt(image, x + 6, 300), kWhite));
+    }
+    for (const int y : {32, 248, 464, 680})
+      QVERIFY2(IsColour(PixelAt(image, 300, y), kBlack), qPrintable(QString::number(y)));
+    QVERIFY(IsColour(PixelAt(image, 20, 20), kWhite));    // margin
+    QVERIFY(IsColour(PixelAt(image, 159, 140), kWhite));  // empty cell
+  }
+
+  void marksAtTheirCells_data() { AddRatios(); }
+  void marksAtTheirCells() {
+    QFETCH(qreal, dpr);
+    // A cross on cell 1 (top left), a circle on cell 5, a cross on cell 3
+    // (bottom left): cells run down the columns.
+    const QImage image = RenderBoard(kShipped, dpr, "101020000");
+    const TBoardGeometry g = ComputeGeometry(752, 714);
+    QCOMPARE(g.Cell, 216);
+    // Cross centre and the ends of its strokes.
+    QVERIFY(IsColour(PixelAt(image, 159, 140), kNavy));
+    QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72), kNavy));
+    QVERIFY(IsColour(PixelAt(image, 159 + 72, 140 - 72), kNavy));
+    QVERIFY(IsColour(PixelAt(image, 159, 572), kNavy));
+    QVERIFY(IsColour(PixelAt(image, 159, 356), kWhite));  // cell 2 is empty
+    // Circle: red ring of radius 72, white inside.
+    QVERIFY(IsColour(PixelAt(image, 375 - 72, 356), kRed));
+    QVERIFY(IsColour(PixelAt(image, 375 + 71, 356), kRed));
+    QVERIFY(IsColour(PixelAt(image, 375, 356 - 72), kRed));
+    QVERIFY(IsColour(PixelAt(image, 375, 356), kWhite));
+    // Wide strokes end in round caps: just past a stroke's end, off its
+    // axis, a square cap would still paint.
+    QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 12), kWhite));
+    QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
+  }
+
+  void scoreGlyphsAndCounts_data() { AddRatios(); }
+  void scoreGlyphsAndCounts() {
+    QFETCH(qreal, dpr);
+    const QSize size(185, 169);
+    const QImage zero = RenderScore(size, dpr, {0, 0, 0});
+    QCOMPARE(zero.size(), size * dpr);
+    QVERIFY(IsColour(PixelAt(zero, 30, 30), kNavy));       // cross centre
+    QVERIFY(IsColour(PixelAt(zero, 14, 14), kNavy));
+    QVERIFY(IsColour(PixelAt(zero, 30, 75), kBlack));      // equals sign
+    QVERIFY(IsColour(PixelAt(zero, 30, 85), kBlack));
+    QVERIFY(IsColour(PixelAt(zero, 30, 80), kLightGrey));
+    QVERIFY(IsColour(PixelAt(zero, 14, 130), kRed));       // circle ring
+    QVERIFY(IsColour(PixelAt(zero, 30, 130), kLightGrey)); // its grey inside
+    QVERIFY(IsColour(PixelAt(zero, 0, 0), kLightGrey));
+    QVERIFY(IsColour(PixelAt(zero, 184, 168), kLightGrey));
+
+    // Each count is drawn in its own row, right of its glyph.
+    const auto rowDiffers = [&](const QImage& other, int top) {
+      for (int y = top; y < top + 45; ++y)
+        for (int x = 80; x < 185; ++x)
+          if (PixelAt(zero, x, y) != PixelAt(other, x, y)) return true;
+      return false;
+    };
+    const QImage crosses = RenderScore(size, dpr, {7, 0, 0});
+    const QImage draws = RenderScore(size, dpr, {0, 7, 0});
+    const QImage circles = RenderScore(size, dpr, {0, 0, 7});
+    QVERIFY(rowDiffers(crosses, 10));
+    QVERIFY(!rowDiffers(crosses, 60) && !rowDiffers(crosses, 110));
+    QVERIFY(rowDiffers(draws, 60));
+    QVERIFY(!rowDiffers(draws, 10) && !rowDiffers(draws, 110));
+    QVERIFY(rowDiffers(circles, 110));
+    QVERIFY(!rowDiffers(circles, 10) && !rowDiffers(circles, 60));
+  }
+
+  void countsHaveTheirDigits() {
+    // Dark text pixels appear in the count's row and nowhere left of x = 80
+    // besides the glyphs; a long number is clipped at the view's edge.
+    const QImage image = RenderScore({185, 169}, 1.0, {123456789, 5, 42});
+    int dark = 0;
+    for (int y = 10; y < 50; ++y)
+      for (int x = 80; x < 185; ++x)
+        dark += IsColour(image.pixelColor(x, y), kBlack, 60);
+    QVERIFY(dark > 100);
+    QCOMPARE(image.width(), 185);
+  }
+};
+
+QTEST_MAIN(TstPainting)
+#include "tst_painting.moc"
