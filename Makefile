@@ -9,7 +9,8 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
             qt6-translations-l10n libgl-dev fonts-dejavu-core \
             desktop-file-utils appstream dpkg-dev file \
-            libgtest-dev libbenchmark-dev xvfb xauth
+            libgtest-dev libbenchmark-dev xvfb xauth \
+            libqt6svg6 xdotool wmctrl matchbox-window-manager
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -41,6 +42,7 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/bench_computer
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_series_window
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

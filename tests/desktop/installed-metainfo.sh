@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The AppStream metadata as installed: appstreamcli finds nothing to report,
+# and the installed tree has the launcher entry the metadata points to.
+set -euo pipefail
+build_dir=${1:?usage: $0 BUILD_DIR}
+app_id=de.tictactoe.TicTacToe
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+timeout 60 cmake --install "$build_dir" --prefix "$prefix" >"$prefix/install.log"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+[[ -f $metainfo ]] || fail "no $app_id.metainfo.xml in share/metainfo"
+
+# --pedantic shows every finding. The one allowed is appstream's advice to
+# write component ids in lower case: the id is the desktop file's name and
+# keeps its capitals, as many desktop applications' ids do. Any other line,
+# and any other summary, is a failure.
+allowed_note="P: $app_id:[0-9]+: cid-contains-uppercase-letter $app_id"
+allowed_summary="✔ Validation was successful: pedantic: 1"
+
+check() {  # check NAME COMMAND...
+  local name=$1 report rc=0
+  shift
+  report=$(LC_ALL=C.UTF-8 timeout 60 "$@" 2>&1) || rc=$?
+  local unexpected
+  unexpected=$(printf '%s\n' "$report" | sed -E \
+    -e '/^$/d' \
+    -e "/^ *$allowed_note\$/d" \
+    -e "/^$app_id\\.metainfo\\.xml\$/d" \
+    -e "/^$allowed_summary\$/d")
+  if ((rc != 0)) || [[ -n $unexpected ]] ||
+     ! grep -qxF "$allowed_summary" <<<"$report"; then
+    fail "$name (exit status $rc):"$'\n'"$report"
+  fi
+}
+
+check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$metainfo"
+# The tree check also finds the launchable desktop id among the installed
+# launcher entries.
+check "appstreamcli validate-tree" appstreamcli validate-tree --no-net --pedantic "$prefix"
+
+echo "metainfo OK: $metainfo"

@@ -1,0 +1,84 @@
+// The application icon compiled into the program: found under its resource
+// path, drawable (the SVG plugins are there), and showing the cross in the
+// top-left cell and the circle in the centre at every size a desktop asks for.
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+namespace {
+
+const QString kIconPath = QStringLiteral(":/icons/de.tictactoe.TicTacToe.svg");
+
+// The drawing's own coordinates: a 48 x 48 view box, three units per pixel
+// at 16 px. Each point sits on a pixel centre at 16 px, so the smallest size
+// samples a pixel the shape covers whole rather than an anti-aliased edge.
+struct TSample {
+  const char* what;
+  double x, y;
+  const char* kind;
+};
+constexpr TSample kSamples[] = {
+    {"cross, centre of the top-left cell", 10.5, 10.5, "navy"},
+    {"cross, lower-left arm", 7.5, 10.5, "navy"},
+    {"circle, right side of the ring", 28.5, 25.5, "red"},
+    {"circle, left side of the ring", 19.5, 22.5, "red"},
+    {"empty top-right cell", 40.5, 7.5, "light"},
+    {"first vertical grid line", 16.5, 40.5, "grey"},
+};
+
+QString Kind(const QColor& c) {
+  if (c.alpha() < 32) return QStringLiteral("clear");
+  if (c.alpha() < 250) return QStringLiteral("translucent");
+  const int r = c.red(), g = c.green(), b = c.blue();
+  if (b > r + 60 && b > g + 60) return QStringLiteral("navy");
+  if (r > g + 100 && r > b + 100) return QStringLiteral("red");
+  if (r > 220 && g > 220 && b > 220) return QStringLiteral("light");
+  if (qAbs(r - g) < 24 && qAbs(g - b) < 24 && r < 180) return QStringLiteral("grey");
+  return QStringLiteral("other %1,%2,%3").arg(r).arg(g).arg(b);
+}
+
+QColor PixelAt(const QImage& image, double x, double y) {
+  return image.pixelColor(int(x * image.width() / 48), int(y * image.height() / 48));
+}
+
+}  // namespace
+
+class TstIcon : public QObject {
+  Q_OBJECT
+ private slots:
+  void drawsCrossAndCircle_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("16 px, menus and title bars") << 16;
+    QTest::newRow("24 px, panels") << 24;
+    QTest::newRow("32 px, task switchers") << 32;
+    QTest::newRow("48 px, launchers") << 48;
+    QTest::newRow("128 px, software centres") << 128;
+    QTest::newRow("256 px, large icon views") << 256;
+  }
+  void drawsCrossAndCircle() {
+    QFETCH(int, size);
+    const QIcon icon(kIconPath);
+    QVERIFY2(!icon.isNull(), qPrintable(kIconPath));
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    QVERIFY2(!image.isNull(), "no SVG plugin could draw the icon");
+    QCOMPARE(image.size(), QSize(size, size));
+    for (const TSample& sample : kSamples) {
+      const QString where = QString::fromLatin1(sample.what) + QStringLiteral(": ");
+      QCOMPARE(where + Kind(PixelAt(image, sample.x, sample.y)),
+               where + QString::fromLatin1(sample.kind));
+    }
+    // From 24 px on, the ring has a hole and the tile has rounded corners;
+    // at 16 px both are smaller than a pixel.
+    if (size >= 24) {
+      QCOMPARE(Kind(PixelAt(image, 24, 24)), QStringLiteral("light"));
+      QCOMPARE(Kind(PixelAt(image, 0.2, 0.2)), QStringLiteral("clear"));
+      QCOMPARE(Kind(PixelAt(image, 47.8, 47.8)), QStringLiteral("clear"));
+      QCOMPARE(Kind(PixelAt(image, 24, 0.2)), QStringLiteral("light"));
+    }
+  }
+};
+
+QTEST_MAIN(TstIcon)
+#include "tst_icon.moc"
