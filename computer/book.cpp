@@ -1,17 +1,36 @@
 #include "computer/book.h"
 
+#include <cstring>
+
 namespace tictac {
 
 TListBook ShippedBook() {
   return TListBook({kOpeningBook.begin(), kOpeningBook.end()});
 }
 
+namespace {
+
+// Whether the item holds the board's text anywhere. A board is nine
+// characters; comparing them in place at each offset is several times
+// quicker than a general substring search over the whole book.
+bool Contains(std::string_view item, const TBoard& board) {
+  constexpr std::size_t kCells = 9;
+  if (board.size() != kCells) return item.find(board) != std::string_view::npos;
+  if (item.size() < kCells) return false;
+  for (std::size_t at = 0; at + kCells <= item.size(); ++at) {
+    if (std::memcmp(item.data() + at, board.data(), kCells) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int BookMove(const TBoard& board, const TBookItems& book, TRandom& random) {
   constexpr std::size_t kMaxAnswer = 255;
   const int count = book.Count();
   for (int i = 0; i < count; ++i) {
     const std::string_view item = book.Item(i);
-    if (item.find(board) == std::string_view::npos) continue;
+    if (!Contains(item, board)) continue;
     // An item without a TAB answers with the whole item.
     const std::size_t tab = item.find('\t');
     std::string_view answer =

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tictac {
 
@@ -85,7 +86,7 @@ bool Holds(TPattern pattern, char x, char y, char own, char opp) {
   return false;
 }
 
-bool Fires(const TRule& rule, const TBoard& board, char own, char opp,
+bool Fires(const TRule& rule, std::string_view board, char own, char opp,
            TVariant variant) {
   if (board[rule.target - 1] != kEmpty) return false;
   if (rule.pattern == P::Always) return true;
@@ -98,13 +99,71 @@ bool Fires(const TRule& rule, const TBoard& board, char own, char opp,
   return false;
 }
 
-}  // namespace
-
-int RuleMove(const TBoard& board, char own, char opp, TVariant variant) {
+// The rule table walked from rule 1 to rule 32.
+int WalkRules(std::string_view board, char own, char opp, TVariant variant) {
   for (const TRule& rule : kRules) {
     if (Fires(rule, board, own, opp, variant)) return rule.target;
   }
   return 0;
+}
+
+// Walking 32 rules costs more than the computer's move may take, so the walk
+// is done once for every board: 3^9 of them, with the own mark as digit 1
+// and the opponent's as digit 2, cell 1 the lowest digit. The low four bits
+// hold the series variants' answer, the high four the interactive one.
+constexpr int kBoardCount = 19683;
+
+struct TMoveTable {
+  std::array<std::uint8_t, kBoardCount> cells{};
+};
+
+// The base-3 number whose digits are the bits of a cell set, so that the
+// sets of own and opponent cells give the table index in two look-ups.
+constexpr std::array<std::uint16_t, 512> kBase3 = [] {
+  std::array<std::uint16_t, 512> digits{};
+  for (unsigned set = 0; set < 512; ++set) {
+    unsigned value = 0;
+    for (unsigned i = 0, power = 1; i < 9; ++i, power *= 3)
+      if (set >> i & 1) value += power;
+    digits[set] = static_cast<std::uint16_t>(value);
+  }
+  return digits;
+}();
+
+const TMoveTable& MoveTable() {
+  static const TMoveTable table = [] {
+    TMoveTable t;
+    char board[9];
+    for (int n = 0; n < kBoardCount; ++n) {
+      for (int i = 0, m = n; i < 9; ++i, m /= 3) board[i] = "012"[m % 3];
+      const std::string_view view(board, 9);
+      const int series = WalkRules(view, kCross, kCircle, TVariant::SeriesCircle);
+      const int interactive = WalkRules(view, kCross, kCircle, TVariant::Interactive);
+      t.cells[n] = static_cast<std::uint8_t>(series | interactive << 4);
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+int RuleMove(const TBoard& board, char own, char opp, TVariant variant) {
+  unsigned ownCells = 0, oppCells = 0, emptyCells = 0;
+#pragma GCC unroll 9
+  for (unsigned i = 0; i < 9; ++i) {
+    const char c = board[i];
+    ownCells |= unsigned{c == own} << i;
+    oppCells |= unsigned{c == opp} << i;
+    emptyCells |= unsigned{c == kEmpty} << i;
+  }
+  // A character the table has no digit for matches no pattern; only the
+  // walk itself knows what that means.
+  if ((ownCells | oppCells | emptyCells) != 0x1FF)
+    return WalkRules(board, own, opp, variant);
+  const int cells =
+      MoveTable().cells[kBase3[ownCells] + 2 * kBase3[oppCells]];
+  return variant == TVariant::Interactive ? cells >> 4 : cells & 0xF;
 }
 
 int RandomMove(const TBoard& board, TRandom& random) {
