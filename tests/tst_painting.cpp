@@ -76,6 +76,47 @@ class TstPainting : public QObject {
     QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
   }
 
+  void copiedMarksMatchStrokedMarks_data() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("shipped at 1x") << 1.0 << kShipped;
+    QTest::newRow("shipped at 1.5x") << 1.5 << kShipped;
+    QTest::newRow("shipped at 2x") << 2.0 << kShipped;
+    QTest::newRow("odd size at 1.25x") << 1.25 << QSize(333, 517);
+    QTest::newRow("so small the marks overlap") << 1.5 << QSize(120, 100);
+  }
+  void copiedMarksMatchStrokedMarks() {
+    // The renderer copies marks from sprites; what it draws must be what
+    // stroking each mark in place draws, pixel for pixel up to rounding.
+    QFETCH(qreal, dpr);
+    QFETCH(QSize, size);
+    const TBoard board = "121212211";
+    TCanvas direct = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white);
+    {
+      QPainter painter(&direct.Image);
+      PaintBoard(painter, size, board);
+    }
+    TBoardRenderer renderer;
+    const QImage whole = renderer.Render(size, QRect(QPoint(0, 0), size), dpr, board).Image;
+    QCOMPARE(whole.size(), direct.Image.size());
+    int worst = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) {
+        const QColor a = whole.pixelColor(x, y), b = direct.Image.pixelColor(x, y);
+        worst = std::max({worst, qAbs(a.red() - b.red()), qAbs(a.green() - b.green()),
+                          qAbs(a.blue() - b.blue())});
+      }
+    QVERIFY2(worst <= 3, qPrintable(QString("channel off by %1").arg(worst)));
+
+    // A part rendered alone is that part of the whole.
+    const QRect part = MarkBounds(size, 5) & QRect(QPoint(0, 0), size);
+    const TCanvas piece = renderer.Render(size, part, dpr, board);
+    const QRect device = DeviceRect(part, dpr);
+    QCOMPARE(piece.Origin * dpr, QPointF(device.topLeft()));
+    QCOMPARE(piece.Image.convertToFormat(QImage::Format_RGB32),
+             whole.copy(device).convertToFormat(QImage::Format_RGB32));
+  }
+
   void scoreGlyphsAndCounts_data() { AddRatios(); }
   void scoreGlyphsAndCounts() {
     QFETCH(qreal, dpr);

@@ -1,13 +1,14 @@
 #include "window/paintbox.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tictac {
 
-void TPaintBox::paintEvent(QPaintEvent*) {
+void TPaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (OnPaint) OnPaint(painter);
+  if (OnPaint) OnPaint(painter, event->region());
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <QRegion>
 #include <functional>
 
 namespace tictac {
@@ -15,7 +16,8 @@ class TPaintBox final : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
-  std::function<void(QPainter&)> OnPaint;
+  // Paints at least the logical region given, the part that needs it.
+  std::function<void(QPainter&, const QRegion&)> OnPaint;
   std::function<void(QMouseEvent*)> OnMouseDown;
 
  protected:

@@ -1,5 +1,7 @@
 #include "window/painting.h"
 
+#include <QtMath>
+
 #include "window/boardgeometry.h"
 
 namespace tictac {
@@ -21,18 +23,26 @@ void DrawCircle(QPainter& painter, int x, int y, int d) {
   painter.drawEllipse(QRect(x - d, y - d, 2 * d, 2 * d));
 }
 
-QImage NewCanvas(QSize size, qreal dpr, const QColor& fill) {
-  QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(dpr);
-  image.fill(fill);
-  return image;
+QRect DeviceRect(const QRect& area, qreal dpr) {
+  const int x0 = qFloor(area.left() * dpr);
+  const int y0 = qFloor(area.top() * dpr);
+  const int x1 = qCeil((area.right() + 1) * dpr);
+  const int y1 = qCeil((area.bottom() + 1) * dpr);
+  return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void PaintBoard(QPainter& painter, QSize size, const TBoard& board) {
-  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(Qt::white);
+TCanvas NewCanvas(const QRect& area, qreal dpr, const QColor& fill) {
+  const QRect device = DeviceRect(area, dpr);
+  TCanvas canvas{QImage(device.size(), QImage::Format_ARGB32_Premultiplied),
+                 QPointF(device.topLeft()) / dpr};
+  canvas.Image.setDevicePixelRatio(dpr);
+  canvas.Image.fill(fill);
+  return canvas;
+}
 
+namespace {
+
+void PaintGrid(QPainter& painter, const TBoardGeometry& g) {
   // Four lines each way: the frame is drawn as well as the inner grid.
   painter.setPen(MarkPen(Qt::black, 8));
   for (int i = 0; i <= 3; ++i) {
@@ -40,21 +50,102 @@ void PaintBoard(QPainter& painter, QSize size, const TBoard& board) {
     painter.drawLine(g.Left, g.Top + along, g.Left + 3 * g.Cell, g.Top + along);
     painter.drawLine(g.Left + along, g.Top, g.Left + along, g.Top + 3 * g.Cell);
   }
+}
 
+// How far a mark of half-size d reaches from its centre: the 20 px pen's
+// half and a pixel of antialiasing on top.
+int MarkReach(int d) { return qAbs(d) + 10 + 2; }
+
+void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
   painter.setPen(MarkPen(Qt::black, 20));
+  painter.setBrush(Qt::white);
+  if (mark == kCross) DrawCross(painter, x, y, d);
+  if (mark == kCircle) DrawCircle(painter, x, y, d);
+}
+
+}  // namespace
+
+void PaintBoard(QPainter& painter, QSize size, const TBoard& board) {
+  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintGrid(painter, g);
+  for (int n = 1; n <= 9; ++n)
+    PaintMark(painter, board[n - 1], CellCentreX(g, n), CellCentreY(g, n), MarkSize(g));
+}
+
+TCanvas TBoardRenderer::Render(QSize size, const QRect& area, qreal dpr,
+                               const TBoard& board) {
+  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
   const int d = MarkSize(g);
+  if (size != baseSize_ || dpr != baseRatio_) {
+    // The white ground and the grid change only with the view's size.
+    baseSize_ = size;
+    baseRatio_ = dpr;
+    base_ = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white).Image;
+    QPainter grid(&base_);
+    grid.setRenderHint(QPainter::Antialiasing);
+    PaintGrid(grid, g);
+    sprites_.clear();
+  }
+
+  // Start from a plain copy of the part of the ground the area covers.
+  const QRect device = DeviceRect(area & QRect(QPoint(0, 0), size), dpr);
+  TCanvas canvas{base_.copy(device), QPointF(device.topLeft()) / dpr};
+  canvas.Image.setDevicePixelRatio(dpr);
+  QPainter painter(&canvas.Image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(-canvas.Origin);
+  const QRectF clip(canvas.Origin, canvas.Image.deviceIndependentSize());
+
+  // Stroking a wide antialiased circle costs far more than copying it, so
+  // each mark is drawn once into a sprite and copied from then on. A sprite
+  // is kept for every sub-pixel offset it is needed at, so the copy lands on
+  // exactly the pixels the mark would have been stroked onto.
+  const int reach = MarkReach(d);
   for (int n = 1; n <= 9; ++n) {
     const char mark = board[n - 1];
-    if (mark == kCross) DrawCross(painter, CellCentreX(g, n), CellCentreY(g, n), d);
-    if (mark == kCircle) DrawCircle(painter, CellCentreX(g, n), CellCentreY(g, n), d);
+    if (mark != kCross && mark != kCircle) continue;
+    const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
+    const QPointF corner = QPointF(centre - QPoint(reach, reach)) * dpr;
+    if (!clip.intersects(QRectF(centre - QPoint(reach, reach), QSizeF(2 * reach, 2 * reach))))
+      continue;
+    const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
+    const TSpriteKey key{mark, qRound((corner.x() - device.x()) * 64),
+                         qRound((corner.y() - device.y()) * 64)};
+    painter.drawImage(device / dpr, Sprite(key, d, dpr));
   }
+  return canvas;
+}
+
+const QImage& TBoardRenderer::Sprite(const TSpriteKey& key, int d, qreal dpr) {
+  auto found = sprites_.find(key);
+  if (found != sprites_.end()) return found->second;
+  const int reach = MarkReach(d);
+  const int side = qCeil(2 * reach * dpr) + 2;
+  QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+  sprite.setDevicePixelRatio(dpr);
+  sprite.fill(Qt::transparent);
+  QPainter painter(&sprite);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(key.PhaseX / 64.0 / dpr, key.PhaseY / 64.0 / dpr);
+  PaintMark(painter, key.Mark, reach, reach, d);
+  painter.end();
+  return sprites_.emplace(key, std::move(sprite)).first->second;
+}
+
+TCanvas RenderBoard(QSize size, const QRect& area, qreal dpr, const TBoard& board) {
+  return TBoardRenderer().Render(size, area, dpr, board);
 }
 
 QImage RenderBoard(QSize size, qreal dpr, const TBoard& board) {
-  QImage image = NewCanvas(size, dpr, Qt::white);
-  QPainter painter(&image);
-  PaintBoard(painter, size, board);
-  return image;
+  return RenderBoard(size, QRect(QPoint(0, 0), size), dpr, board).Image;
+}
+
+QRect MarkBounds(QSize size, int n) {
+  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
+  const int reach = MarkReach(MarkSize(g));
+  const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
+  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
 }
 
 void PaintScore(QPainter& painter, QSize size, const TScore& score,
@@ -91,7 +182,7 @@ void PaintScore(QPainter& painter, QSize size, const TScore& score,
 
 QImage RenderScore(QSize size, qreal dpr, const TScore& score,
                    const QColor& textColor) {
-  QImage image = NewCanvas(size, dpr, kLightGrey);
+  QImage image = NewCanvas(QRect(QPoint(0, 0), size), dpr, kLightGrey).Image;
   QPainter painter(&image);
   PaintScore(painter, size, score, textColor);
   return image;

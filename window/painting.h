@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <map>
 
 #include "game/board.h"
 
@@ -21,12 +22,50 @@ QPen MarkPen(const QColor& color, int width);
 void DrawCross(QPainter& painter, int x, int y, int d);
 void DrawCircle(QPainter& painter, int x, int y, int d);
 
-// A white image of `size` logical pixels at `dpr` device pixels each.
-QImage NewCanvas(QSize size, qreal dpr, const QColor& fill);
+// An off-screen image covering `area` (logical pixels) at `dpr` device
+// pixels each, filled with `fill`. The area is widened to whole device
+// pixels, so copying the image back to its origin moves no pixel by a
+// fraction and the copy stays sharp.
+struct TCanvas {
+  QImage Image;
+  QPointF Origin;  // logical position of the image's top left corner
+};
+TCanvas NewCanvas(const QRect& area, qreal dpr, const QColor& fill);
+// The device pixels that `area` touches.
+QRect DeviceRect(const QRect& area, qreal dpr);
 
-// The board view: white, the grid with its frame, then the marks.
+// The board view of `size`: the grid with its frame, then the marks,
+// stroked straight onto the painter's (white) device.
 void PaintBoard(QPainter& painter, QSize size, const TBoard& board);
+
+// Renders the board view as PaintBoard draws it, but fast enough to paint
+// every position of a series: marks are copied from sprites it keeps.
+class TBoardRenderer {
+ public:
+  // The part `area` of a board view of `size`, for repainting only what
+  // changed.
+  TCanvas Render(QSize size, const QRect& area, qreal dpr, const TBoard& board);
+
+ private:
+  struct TSpriteKey {
+    char Mark;
+    int PhaseX, PhaseY;  // sub-pixel offset of the sprite, in 1/64 px
+    auto operator<=>(const TSpriteKey&) const = default;
+  };
+  const QImage& Sprite(const TSpriteKey& key, int d, qreal dpr);
+
+  // The white ground with the grid, for the view's current size and ratio,
+  // and the mark sprites for that size.
+  QImage base_;
+  QSize baseSize_;
+  qreal baseRatio_ = 0;
+  std::map<TSpriteKey, QImage> sprites_;
+};
+
+TCanvas RenderBoard(QSize size, const QRect& area, qreal dpr, const TBoard& board);
 QImage RenderBoard(QSize size, qreal dpr, const TBoard& board);
+// What a mark on cell n (1..9) can cover, pen included.
+QRect MarkBounds(QSize size, int n);
 
 struct TScore {
   int CrossWins = 0;

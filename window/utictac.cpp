@@ -134,7 +134,7 @@ void Tftictac::CreateComponents() {
 
   pb2 = new TPaintBox(Panel3);
   pb2->setGeometry(8, 192, 185, 169);
-  pb2->OnPaint = [this](QPainter& painter) { pb2Paint(painter); };
+  pb2->OnPaint = [this](QPainter& painter, const QRegion&) { pb2Paint(painter); };
 
   Label4 = NewLabel(Panel3, 12, 376, Verdana(12));
   Label4->setText(QString::fromUtf8(kHelpText));
@@ -155,7 +155,9 @@ void Tftictac::CreateComponents() {
 
   pb1 = new TPaintBox(Panel1);
   Fill(Panel1, pb1);
-  pb1->OnPaint = [this](QPainter& painter) { pb1Paint(painter); };
+  pb1->OnPaint = [this](QPainter& painter, const QRegion& dirty) {
+    pb1Paint(painter, dirty);
+  };
   pb1->OnMouseDown = [this](QMouseEvent* event) { pb1MouseDown(event); };
 
   Timer1 = new QTimer(this);
@@ -215,9 +217,16 @@ void Tftictac::pb1MouseDown(QMouseEvent* event) {
                          static_cast<int>(std::floor(at.y()))));
 }
 
-void Tftictac::pb1Paint(QPainter& painter) {
-  painter.drawImage(0, 0, RenderBoard(pb1->size(), pb1->devicePixelRatioF(),
-                                      game_.State.Board));
+void Tftictac::pb1Paint(QPainter& painter, const QRegion& dirty) {
+  // A move dirties a cell or two; the cells between them stay as they are.
+  // Clipping to one rectangle at a time keeps each copy a plain blit, which
+  // a clip of several rectangles would turn into blending span by span.
+  for (const QRect& area : dirty) {
+    painter.setClipRect(area);
+    const TCanvas canvas = boardRenderer_.Render(
+        pb1->size(), area, pb1->devicePixelRatioF(), game_.State.Board);
+    painter.drawImage(canvas.Origin, canvas.Image);
+  }
 }
 
 void Tftictac::pb2Paint(QPainter& painter) {
@@ -238,9 +247,26 @@ void Tftictac::SetTimerRunning(bool running) {
     Timer1->stop();
 }
 
-void Tftictac::DrawBoard() { pb1->update(); }
+void Tftictac::DrawBoard() {
+  const TBoard& board = game_.State.Board;
+  if (pb1->size() != drawnSize_) {
+    // A resize repaints the whole view anyway.
+    drawnSize_ = pb1->size();
+    pb1->update();
+  } else {
+    for (int n = 1; n <= 9; ++n)
+      if (board[n - 1] != drawnBoard_[n - 1]) pb1->update(MarkBounds(drawnSize_, n));
+  }
+  drawnBoard_ = board;
+}
 
-void Tftictac::DrawScore() { pb2->update(); }
+void Tftictac::DrawScore() {
+  const TGameState& s = game_.State;
+  const std::array<int, 3> score{s.CrossWins, s.Draws, s.CircleWins};
+  if (score == drawnScore_) return;
+  drawnScore_ = score;
+  pb2->update();
+}
 
 void Tftictac::ShowClock(const std::string& text) {
   Label1->setText(QString::fromStdString(text));

@@ -9,9 +9,11 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 
 #include "computer/computer.h"
 #include "game/game.h"
+#include "window/painting.h"
 #include "window/paintbox.h"
 #include "window/services.h"
 
@@ -63,7 +65,7 @@ class Tftictac final : public QWidget, private TGameView, private TControls {
   void Button1Click();
   void Button2Click();
   void pb1MouseDown(QMouseEvent* event);
-  void pb1Paint(QPainter& painter);
+  void pb1Paint(QPainter& painter, const QRegion& dirty);
   void pb2Paint(QPainter& painter);
   void Timer1Timer();
 
@@ -81,6 +83,12 @@ class Tftictac final : public QWidget, private TGameView, private TControls {
   TListeBook book_;
   TComputer computer_;
   bool shown_ = false;
+  // What the views were last asked to show, so a repaint request covers
+  // only the cells and counts that changed.
+  TBoardRenderer boardRenderer_;
+  TBoard drawnBoard_ = kEmptyBoard;
+  QSize drawnSize_;
+  std::array<int, 3> drawnScore_{-1, -1, -1};
 };
 
 // Positions of the side panel's controls, and the help text.
