@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kIconPath = QStringLiteral(":/icons/de.tictactoe.TicTacToe.svg");
+const QString kIconPath = QStringLiteral(":/icons/de.tictactoe.tictactoe.svg");
 
 // The drawing's own coordinates: a 48 x 48 view box, three units per pixel
 // at 16 px. Each point sits on a pixel centre at 16 px, so the smallest size

@@ -160,6 +160,19 @@ void Tftictac::CreateComponents() {
   };
   pb1->OnMouseDown = [this](QMouseEvent* event) { pb1MouseDown(event); };
 
+  // Names for assistive technology where a control's text does not say it.
+  Spin1->setAccessibleName(QStringLiteral("Intelligenz"));
+  Spin1->setAccessibleDescription(QStringLiteral("Intelligenz des Computers in Prozent"));
+  Label1->setAccessibleDescription(QStringLiteral("Spielzeit"));
+  Label2->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
+  pb2->setAccessibleName(QStringLiteral("Ergebnisse"));
+  Label4->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  Liste->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
+  // Before anything asks pb1 for its accessible interface, which is made
+  // once and kept.
+  MakeBoardAccessible(pb1, this);
+  pb1->setAccessibleDescription(QStringLiteral("Spielfeld, drei mal drei Felder"));
+
   Timer1 = new QTimer(this);
   Timer1->setInterval(50);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -257,6 +270,8 @@ void Tftictac::DrawBoard() {
     for (int n = 1; n <= 9; ++n)
       if (board[n - 1] != drawnBoard_[n - 1]) pb1->update(MarkBounds(drawnSize_, n));
   }
+  for (int n = 1; n <= 9; ++n)
+    if (board[n - 1] != drawnBoard_[n - 1]) NotifyCellChanged(pb1, n);
   drawnBoard_ = board;
 }
 
@@ -265,6 +280,10 @@ void Tftictac::DrawScore() {
   const std::array<int, 3> score{s.CrossWins, s.Draws, s.CircleWins};
   if (score == drawnScore_) return;
   drawnScore_ = score;
+  pb2->setAccessibleDescription(QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                                    .arg(score[0])
+                                    .arg(score[1])
+                                    .arg(score[2]));
   pb2->update();
 }
 
@@ -286,6 +305,18 @@ void Tftictac::ShowSeriesRunning(bool running) {
 void Tftictac::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 bool Tftictac::ComputerBegins() { return CheckBox1->isChecked(); }
+
+const TBoard& Tftictac::CellsBoard() const { return game_.State.Board; }
+
+QRect Tftictac::CellRect(int n) const {
+  const TBoardGeometry g = ComputeGeometry(pb1->width(), pb1->height());
+  return QRect(g.Left + (n - 1) / 3 * g.Cell, g.Top + (n - 1) % 3 * g.Cell, g.Cell, g.Cell);
+}
+
+void Tftictac::PressCell(int n) {
+  // As a click on the cell: only while a game is active.
+  if (game_.State.GameActive) game_.PlaceMark(n - 1);
+}
 
 int Tftictac::Intelligence() {
   // The text as it stands, committed or not; anything but a number reads

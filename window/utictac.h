@@ -13,13 +13,17 @@
 
 #include "computer/computer.h"
 #include "game/game.h"
+#include "window/accessibility.h"
 #include "window/painting.h"
 #include "window/paintbox.h"
 #include "window/services.h"
 
 namespace tictac {
 
-class Tftictac final : public QWidget, private TGameView, private TControls {
+class Tftictac final : public QWidget,
+                       private TGameView,
+                       private TControls,
+                       private TBoardCells {
   Q_OBJECT
  public:
   // The generator and the tick counter are the program's; tests pass their
@@ -77,6 +81,11 @@ class Tftictac final : public QWidget, private TGameView, private TControls {
   void ShowResult(const std::string& text) override;
   void ShowSeriesRunning(bool running) override;
   void ProcessPendingEvents() override;
+
+  // TBoardCells
+  const TBoard& CellsBoard() const override;
+  QRect CellRect(int n) const override;
+  void PressCell(int n) override;
 
   TLocaleTimeFormat timeFormat_;
   TGame game_;

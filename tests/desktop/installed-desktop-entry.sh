@@ -4,7 +4,7 @@
 # program and icon it names are installed where a desktop looks for them.
 set -euo pipefail
 build_dir=${1:?usage: $0 BUILD_DIR}
-app_id=de.tictactoe.TicTacToe
+app_id=de.tictactoe.tictactoe
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

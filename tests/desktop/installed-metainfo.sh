@@ -3,7 +3,7 @@
 # and the installed tree has the launcher entry the metadata points to.
 set -euo pipefail
 build_dir=${1:?usage: $0 BUILD_DIR}
-app_id=de.tictactoe.TicTacToe
+app_id=de.tictactoe.tictactoe
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -14,12 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 [[ -f $metainfo ]] || fail "no $app_id.metainfo.xml in share/metainfo"
 
-# --pedantic shows every finding. The one allowed is appstream's advice to
-# write component ids in lower case: the id is the desktop file's name and
-# keeps its capitals, as many desktop applications' ids do. Any other line,
-# and any other summary, is a failure.
-allowed_note="P: $app_id:[0-9]+: cid-contains-uppercase-letter $app_id"
-allowed_summary="✔ Validation was successful: pedantic: 1"
+# --pedantic shows every finding, down to style advice; none is allowed.
+allowed_summary="✔ Validation was successful."
 
 check() {  # check NAME COMMAND...
   local name=$1 report rc=0
@@ -28,7 +24,6 @@ check() {  # check NAME COMMAND...
   local unexpected
   unexpected=$(printf '%s\n' "$report" | sed -E \
     -e '/^$/d' \
-    -e "/^ *$allowed_note\$/d" \
     -e "/^$app_id\\.metainfo\\.xml\$/d" \
     -e "/^$allowed_summary\$/d")
   if ((rc != 0)) || [[ -n $unexpected ]] ||

@@ -7,7 +7,7 @@ set -euo pipefail
 build_dir=${1:?usage: $0 BUILD_DIR VERSION}
 version=${2:?usage: $0 BUILD_DIR VERSION}
 here=$(cd "$(dirname "$0")" && pwd)
-app_id=de.tictactoe.TicTacToe
+app_id=de.tictactoe.tictactoe
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
