@@ -42,6 +42,8 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/bench_computer
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paint
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_startup
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_series_window
 
 package: build
