@@ -50,20 +50,26 @@ class TstIcon : public QObject {
  private slots:
   void drawsCrossAndCircle_data() {
     QTest::addColumn<int>("size");
-    QTest::newRow("16 px, menus and title bars") << 16;
-    QTest::newRow("24 px, panels") << 24;
-    QTest::newRow("32 px, task switchers") << 32;
-    QTest::newRow("48 px, launchers") << 48;
-    QTest::newRow("128 px, software centres") << 128;
-    QTest::newRow("256 px, large icon views") << 256;
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("16 px, menus and title bars") << 16 << 1.0;
+    QTest::newRow("24 px, panels") << 24 << 1.0;
+    QTest::newRow("32 px, task switchers") << 32 << 1.0;
+    QTest::newRow("48 px, launchers") << 48 << 1.0;
+    QTest::newRow("128 px, software centres") << 128 << 1.0;
+    QTest::newRow("256 px, large icon views") << 256 << 1.0;
+    QTest::newRow("16 px on a 1.5x screen") << 16 << 1.5;
+    QTest::newRow("32 px on a 2x screen") << 32 << 2.0;
   }
   void drawsCrossAndCircle() {
     QFETCH(int, size);
+    QFETCH(qreal, dpr);
     const QIcon icon(kIconPath);
     QVERIFY2(!icon.isNull(), qPrintable(kIconPath));
-    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    // Drawn from the vector at the screen's density, not scaled up.
+    const QImage image = icon.pixmap(QSize(size, size), dpr).toImage();
     QVERIFY2(!image.isNull(), "no SVG plugin could draw the icon");
-    QCOMPARE(image.size(), QSize(size, size));
+    QCOMPARE(image.size(), QSize(size, size) * dpr);
+    QCOMPARE(image.devicePixelRatio(), dpr);
     for (const TSample& sample : kSamples) {
       const QString where = QString::fromLatin1(sample.what) + QStringLiteral(": ");
       QCOMPARE(where + Kind(PixelAt(image, sample.x, sample.y)),
@@ -71,7 +77,7 @@ class TstIcon : public QObject {
     }
     // From 24 px on, the ring has a hole and the tile has rounded corners;
     // at 16 px both are smaller than a pixel.
-    if (size >= 24) {
+    if (size * dpr >= 24) {
       QCOMPARE(Kind(PixelAt(image, 24, 24)), QStringLiteral("light"));
       QCOMPARE(Kind(PixelAt(image, 0.2, 0.2)), QStringLiteral("clear"));
       QCOMPARE(Kind(PixelAt(image, 47.8, 47.8)), QStringLiteral("clear"));

@@ -198,7 +198,7 @@ class TstWindow : public QObject {
     QCOMPARE(f.window.Label2->text(), QStringLiteral("Gratulation!"));
     QCOMPARE(f.state().CrossWins, 1);
     QVERIFY(!f.window.Timer1->isActive());
-    // Showing it again neither restarts nor rescored the game.
+    // Showing it again neither restarts nor rescores the game.
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QCOMPARE(f.state().CrossWins, 1);
