@@ -26,9 +26,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps finds the libraries the program links (Qt Widgets, Gui,
 # Core, the C++ runtime). It cannot see plugins that Qt loads at run time:
 # the window icon is an SVG, and only libqt6svg6's icon engine and image
-# plugin can draw it, so that one is named by hand.
+# plugin can draw it, so that one is named by hand; so is qt6-qpa-plugins,
+# whose X11 and Wayland platform plugins put the window on the screen
+# (libqt6gui6 only recommends it).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
 # Debian ships programs without their debugging symbols.
 set(CPACK_STRIP_FILES ON)
 
