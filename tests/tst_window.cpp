@@ -1,5 +1,6 @@
 // The whole window driven as a person drives it: real clicks, real keys,
 // the real 50 ms timer, and what ends up on screen.
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -203,6 +204,34 @@ class TstWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QCOMPARE(f.state().CrossWins, 1);
     QVERIFY(!f.state().GameActive);
+  }
+
+  void screenNeverKeepsAnUnrequestedMark() {
+    // The series writes its last circle without asking for a repaint. A
+    // paint the window system asks for in between must not show it, or the
+    // next request, which redraws only changed cells, would leave it on
+    // screen for good.
+    TWindowFixture f;
+    // What the window shows, not a fresh rendering: the screen's copy of it.
+    if (f.window.screen()->grabWindow(f.window.winId()).width() !=
+        qRound(f.window.width() * f.window.devicePixelRatioF()))
+      QSKIP("this platform's screen grab does not hand back device pixels");
+    const auto onScreen = [&](int n, int dx) {
+      QImage screen = f.window.screen()->grabWindow(f.window.winId()).toImage();
+      screen.setDevicePixelRatio(f.window.devicePixelRatioF());
+      const QPoint at = f.window.pb1->mapTo(&f.window, f.CellCentre(n)) + QPoint(dx, 0);
+      return PixelAt(screen, at.x(), at.y());
+    };
+    const int ring = -MarkSize(ComputeGeometry(752, 714));  // left edge of a circle
+    QTRY_VERIFY(IsColour(onScreen(9, ring), Qt::white));
+    f.window.Game().State.Board[8] = kCircle;  // no repaint asked for
+    f.window.pb1->repaint();                     // an expose
+    QVERIFY(IsColour(onScreen(9, ring), Qt::white));
+    f.window.Game().State.Board[8] = kEmpty;
+    f.window.Game().State.Board[0] = kCross;
+    f.window.Game().RepaintBoardView();
+    QTRY_VERIFY(IsColour(onScreen(1, 0), kNavy));
+    QVERIFY(IsColour(onScreen(9, ring), Qt::white));
   }
 
   void intelligenceIsTheTextAsTyped_data() {

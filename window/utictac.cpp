@@ -166,6 +166,7 @@ void Tftictac::CreateComponents() {
   Label1->setAccessibleDescription(QStringLiteral("Spielzeit"));
   Label2->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
   pb2->setAccessibleName(QStringLiteral("Ergebnisse"));
+  DescribeScore();
   Label4->setAccessibleDescription(QStringLiteral("Spielregeln"));
   Liste->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
   // Before anything asks pb1 for its accessible interface, which is made
@@ -237,17 +238,16 @@ void Tftictac::pb1Paint(QPainter& painter, const QRegion& dirty) {
   for (const QRect& area : dirty) {
     painter.setClipRect(area);
     const TCanvas canvas = boardRenderer_.Render(
-        pb1->size(), area, pb1->devicePixelRatioF(), game_.State.Board);
+        pb1->size(), area, pb1->devicePixelRatioF(), shownBoard_);
     painter.drawImage(canvas.Origin, canvas.Image);
   }
 }
 
 void Tftictac::pb2Paint(QPainter& painter) {
-  const TGameState& s = game_.State;
   painter.drawImage(
       0, 0,
       RenderScore(pb2->size(), pb2->devicePixelRatioF(),
-                  {s.CrossWins, s.Draws, s.CircleWins},
+                  {shownScore_[0], shownScore_[1], shownScore_[2]},
                   pb2->palette().color(QPalette::WindowText)));
 }
 
@@ -262,29 +262,33 @@ void Tftictac::SetTimerRunning(bool running) {
 
 void Tftictac::DrawBoard() {
   const TBoard& board = game_.State.Board;
-  if (pb1->size() != drawnSize_) {
+  if (pb1->size() != shownSize_) {
     // A resize repaints the whole view anyway.
-    drawnSize_ = pb1->size();
+    shownSize_ = pb1->size();
     pb1->update();
   } else {
     for (int n = 1; n <= 9; ++n)
-      if (board[n - 1] != drawnBoard_[n - 1]) pb1->update(MarkBounds(drawnSize_, n));
+      if (board[n - 1] != shownBoard_[n - 1]) pb1->update(MarkBounds(shownSize_, n));
   }
   for (int n = 1; n <= 9; ++n)
-    if (board[n - 1] != drawnBoard_[n - 1]) NotifyCellChanged(pb1, n);
-  drawnBoard_ = board;
+    if (board[n - 1] != shownBoard_[n - 1]) NotifyCellChanged(pb1, n);
+  shownBoard_ = board;
 }
 
 void Tftictac::DrawScore() {
   const TGameState& s = game_.State;
   const std::array<int, 3> score{s.CrossWins, s.Draws, s.CircleWins};
-  if (score == drawnScore_) return;
-  drawnScore_ = score;
-  pb2->setAccessibleDescription(QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-                                    .arg(score[0])
-                                    .arg(score[1])
-                                    .arg(score[2]));
+  if (score == shownScore_) return;
+  shownScore_ = score;
+  DescribeScore();
   pb2->update();
+}
+
+void Tftictac::DescribeScore() {
+  pb2->setAccessibleDescription(QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                                    .arg(shownScore_[0])
+                                    .arg(shownScore_[1])
+                                    .arg(shownScore_[2]));
 }
 
 void Tftictac::ShowClock(const std::string& text) {

@@ -72,6 +72,7 @@ class Tftictac final : public QWidget,
   void pb1Paint(QPainter& painter, const QRegion& dirty);
   void pb2Paint(QPainter& painter);
   void Timer1Timer();
+  void DescribeScore();
 
   // TGameView
   void SetTimerRunning(bool running) override;
@@ -92,12 +93,15 @@ class Tftictac final : public QWidget,
   TListeBook book_;
   TComputer computer_;
   bool shown_ = false;
-  // What the views were last asked to show, so a repaint request covers
-  // only the cells and counts that changed.
   TBoardRenderer boardRenderer_;
-  TBoard drawnBoard_ = kEmptyBoard;
-  QSize drawnSize_;
-  std::array<int, 3> drawnScore_{-1, -1, -1};
+  // The board and score as last asked for. The views paint these, not the
+  // game's: a move the game made without asking for a repaint (the
+  // last circle of a full series game) must not appear in a paint the window
+  // system asks for, and then outlive the next request, which redraws only
+  // the cells that changed.
+  TBoard shownBoard_ = kEmptyBoard;
+  QSize shownSize_;
+  std::array<int, 3> shownScore_{0, 0, 0};  // crosses, draws, circles
 };
 
 // Positions of the side panel's controls, and the help text.
