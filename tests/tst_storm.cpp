@@ -12,7 +12,8 @@
 // queued, so steps nest at most one level deep: inside a series loop.
 //
 // Replay a failure with TICTAC_STORM_SEED=<seed>; TICTAC_STORM_EVENTS sets
-// the number of actions (for soak runs). Timer ticks depend on wall time,
+// the number of actions (for soak runs; beyond five minutes QtTest's own
+// QTEST_FUNCTION_TIMEOUT, in ms, must be raised too). Timer ticks depend on wall time,
 // so a replay follows the same actions but not always the same ticks.
 #include <QApplication>
 #include <QEventLoop>
