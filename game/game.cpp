@@ -47,7 +47,11 @@ void TGame::FormShow() {
 
 void TGame::NewGame() {
   if (!State.SeriesIdle) {
-    State.SeriesIdle = true;  // asks the running series to stop
+    // Asks the running series to stop after its game, as "Abbruch" does;
+    // the series button no longer offers "Abbruch" either, for a click on
+    // it now would queue a new series rather than stop anything.
+    State.SeriesIdle = true;
+    services_.View.ShowSeriesRunning(false);
     return;
   }
   if (State.SeriesRunning) {

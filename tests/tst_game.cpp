@@ -205,6 +205,7 @@ class TstGame : public QObject {
       f.game.NewGame();
       QVERIFY(f.state().SeriesIdle);
       QVERIFY(!f.state().GameActive);
+      QVERIFY(!f.view.seriesCaption);  // "Abbruch" is gone with the request
       QCOMPARE(f.state().Board, board);
       QCOMPARE(f.view.boardDraws, draws);
       QCOMPARE(f.state().CrossWins + f.state().CircleWins + f.state().Draws, 0);

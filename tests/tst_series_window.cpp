@@ -89,7 +89,11 @@ class TstSeriesWindow : public QObject {
 
   void newGameStopsTheSeriesWithoutStartingAGame() {
     TWindowFixture f;
-    RunSeriesWith(f, 2, [&] { QTest::mouseClick(f.window.Button1, Qt::LeftButton); });
+    RunSeriesWith(f, 2, [&] {
+      QTest::mouseClick(f.window.Button1, Qt::LeftButton);
+      // The series is stopping: its button no longer offers "Abbruch".
+      QCOMPARE(f.window.Button2->text(), QStringLiteral("Computer gegen Computer"));
+    });
     QVERIFY(!f.state().SeriesRunning);
     QVERIFY(!f.state().GameActive);
     QCOMPARE(Marks(f.state().Board), 9);
