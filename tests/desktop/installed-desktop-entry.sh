@@ -2,15 +2,7 @@
 # The launcher entry as installed: desktop-file-validate has nothing to say
 # about it (not even a hint, which it reports with exit status 0), and the
 # program and icon it names are installed where a desktop looks for them.
-set -euo pipefail
-build_dir=${1:?usage: $0 BUILD_DIR}
-app_id=de.tictactoe.tictactoe
-
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-timeout 60 cmake --install "$build_dir" --prefix "$prefix" >"$prefix/install.log"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/installed-tree.sh"
 
 entry=$prefix/share/applications/$app_id.desktop
 [[ -f $entry ]] || fail "no $app_id.desktop in share/applications"

@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # The AppStream metadata as installed: appstreamcli finds nothing to report,
 # and the installed tree has the launcher entry the metadata points to.
-set -euo pipefail
-build_dir=${1:?usage: $0 BUILD_DIR}
-app_id=de.tictactoe.tictactoe
-
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-timeout 60 cmake --install "$build_dir" --prefix "$prefix" >"$prefix/install.log"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/installed-tree.sh"
 
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 [[ -f $metainfo ]] || fail "no $app_id.metainfo.xml in share/metainfo"
