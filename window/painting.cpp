@@ -56,6 +56,13 @@ void PaintGrid(QPainter& painter, const TBoardGeometry& g) {
 // half and a pixel of antialiasing on top.
 int MarkReach(int d) { return qAbs(d) + 10 + 2; }
 
+// What the mark on cell n can cover, pen and antialiasing included.
+QRect MarkRect(const TBoardGeometry& g, int n) {
+  const int reach = MarkReach(MarkSize(g));
+  const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
+  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
+}
+
 void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
   painter.setPen(MarkPen(Qt::black, 20));
   painter.setBrush(Qt::white);
@@ -101,14 +108,12 @@ TCanvas TBoardRenderer::Render(QSize size, const QRect& area, qreal dpr,
   // each mark is drawn once into a sprite and copied from then on. A sprite
   // is kept for every sub-pixel offset it is needed at, so the copy lands on
   // exactly the pixels the mark would have been stroked onto.
-  const int reach = MarkReach(d);
   for (int n = 1; n <= 9; ++n) {
     const char mark = board[n - 1];
     if (mark != kCross && mark != kCircle) continue;
-    const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
-    const QPointF corner = QPointF(centre - QPoint(reach, reach)) * dpr;
-    if (!clip.intersects(QRectF(centre - QPoint(reach, reach), QSizeF(2 * reach, 2 * reach))))
-      continue;
+    const QRect bounds = MarkRect(g, n);
+    if (!clip.intersects(bounds)) continue;
+    const QPointF corner = QPointF(bounds.topLeft()) * dpr;
     const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
     const TSpriteKey key{mark, qRound((corner.x() - device.x()) * 64),
                          qRound((corner.y() - device.y()) * 64)};
@@ -133,19 +138,12 @@ const QImage& TBoardRenderer::Sprite(const TSpriteKey& key, int d, qreal dpr) {
   return sprites_.emplace(key, std::move(sprite)).first->second;
 }
 
-TCanvas RenderBoard(QSize size, const QRect& area, qreal dpr, const TBoard& board) {
-  return TBoardRenderer().Render(size, area, dpr, board);
-}
-
 QImage RenderBoard(QSize size, qreal dpr, const TBoard& board) {
-  return RenderBoard(size, QRect(QPoint(0, 0), size), dpr, board).Image;
+  return TBoardRenderer().Render(size, QRect(QPoint(0, 0), size), dpr, board).Image;
 }
 
 QRect MarkBounds(QSize size, int n) {
-  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
-  const int reach = MarkReach(MarkSize(g));
-  const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
-  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
+  return MarkRect(ComputeGeometry(size.width(), size.height()), n);
 }
 
 void PaintScore(QPainter& painter, QSize size, const TScore& score,

@@ -62,7 +62,6 @@ class TBoardRenderer {
   std::map<TSpriteKey, QImage> sprites_;
 };
 
-TCanvas RenderBoard(QSize size, const QRect& area, qreal dpr, const TBoard& board);
 QImage RenderBoard(QSize size, qreal dpr, const TBoard& board);
 // What a mark on cell n (1..9) can cover, pen included.
 QRect MarkBounds(QSize size, int n);

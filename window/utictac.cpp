@@ -262,16 +262,17 @@ void Tftictac::SetTimerRunning(bool running) {
 
 void Tftictac::DrawBoard() {
   const TBoard& board = game_.State.Board;
-  if (pb1->size() != shownSize_) {
-    // A resize repaints the whole view anyway.
+  // After a resize the whole view is repainted anyway.
+  const bool resized = pb1->size() != shownSize_;
+  if (resized) {
     shownSize_ = pb1->size();
     pb1->update();
-  } else {
-    for (int n = 1; n <= 9; ++n)
-      if (board[n - 1] != shownBoard_[n - 1]) pb1->update(MarkBounds(shownSize_, n));
   }
-  for (int n = 1; n <= 9; ++n)
-    if (board[n - 1] != shownBoard_[n - 1]) NotifyCellChanged(pb1, n);
+  for (int n = 1; n <= 9; ++n) {
+    if (board[n - 1] == shownBoard_[n - 1]) continue;
+    if (!resized) pb1->update(MarkBounds(shownSize_, n));
+    NotifyCellChanged(pb1, n);
+  }
   shownBoard_ = board;
 }
 
