@@ -15,7 +15,7 @@ std::uint32_t TSystemTicks::Now() {
 QString TimeFormatWithoutZone(const QLocale& locale) {
   const QString format = locale.timeFormat(QLocale::LongFormat);
   // Drop every run of 't' (the zone) outside quoted literals, with the
-  // spaces that separate it from the rest.
+  // spaces before it; spaces left at the start go with trimmed().
   QString out;
   bool quoted = false;
   for (qsizetype i = 0; i < format.size(); ++i) {
@@ -24,7 +24,6 @@ QString TimeFormatWithoutZone(const QLocale& locale) {
     if (!quoted && c == u't') {
       while (i + 1 < format.size() && format[i + 1] == u't') ++i;
       while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
-      while (i + 1 < format.size() && format[i + 1].isSpace() && out.isEmpty()) ++i;
       continue;
     }
     out += c;
