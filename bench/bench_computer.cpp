@@ -17,13 +17,13 @@ namespace {
 // Every position that alternating moves reach from the empty board, either
 // side opening, played on past a finished line as a series does; full
 // boards are left out because they ask the selector nothing.
-std::vector<TBoard> ReachableBoards() {
-  std::set<TBoard> seen;
-  std::vector<TBoard> stack;
+std::vector<Board> ReachableBoards() {
+  std::set<Board> seen;
+  std::vector<Board> stack;
   for (char first : {kCircle, kCross}) {
     stack.push_back(kEmptyBoard);
     while (!stack.empty()) {
-      TBoard board = stack.back();
+      Board board = stack.back();
       stack.pop_back();
       if (!HasEmptyCell(board) || !seen.insert(board).second) continue;
       const auto own = std::count(board.begin(), board.end(), first);
@@ -32,15 +32,15 @@ std::vector<TBoard> ReachableBoards() {
       const char mover = own == other ? first : (first == kCircle ? kCross : kCircle);
       for (int i = 0; i < 9; ++i) {
         if (board[i] != kEmpty) continue;
-        TBoard next = board;
+        Board next = board;
         next[i] = mover;
         stack.push_back(next);
       }
     }
   }
-  std::vector<TBoard> boards(seen.begin(), seen.end());
+  std::vector<Board> boards(seen.begin(), seen.end());
   // A fixed shuffle, so neighbouring calls do not share a branch pattern.
-  TMersenneRandom random;
+  MersenneRandom random;
   random.Seed(1);
   for (std::size_t i = boards.size(); i > 1; --i)
     std::swap(boards[i - 1], boards[random.Below(static_cast<int>(i))]);
@@ -48,23 +48,23 @@ std::vector<TBoard> ReachableBoards() {
 }
 
 // The side to move when the circle opens, as in a series.
-bool CircleToMove(const TBoard& board) {
+bool CircleToMove(const Board& board) {
   return std::count(board.begin(), board.end(), kCircle) ==
          std::count(board.begin(), board.end(), kCross);
 }
 
 void BM_ChooseMove(benchmark::State& state) {
-  const std::vector<TBoard> boards = ReachableBoards();
+  const std::vector<Board> boards = ReachableBoards();
   std::vector<bool> circle;
-  for (const TBoard& b : boards) circle.push_back(CircleToMove(b));
-  TMersenneRandom random;
+  for (const Board& b : boards) circle.push_back(CircleToMove(b));
+  MersenneRandom random;
   random.Seed(2);
   std::size_t i = 0;
   for (auto _ : state) {
-    const TBoard& board = boards[i];
+    const Board& board = boards[i];
     const int cell =
-        circle[i] ? ChooseMove(board, kCircle, kCross, TVariant::SeriesCircle, 100, random)
-                  : ChooseMove(board, kCross, kCircle, TVariant::SeriesCross, 100, random);
+        circle[i] ? ChooseMove(board, kCircle, kCross, Variant::kSeriesCircle, 100, random)
+                  : ChooseMove(board, kCross, kCircle, Variant::kSeriesCross, 100, random);
     benchmark::DoNotOptimize(cell);
     if (++i == boards.size()) i = 0;
   }
@@ -73,16 +73,16 @@ void BM_ChooseMove(benchmark::State& state) {
 BENCHMARK(BM_ChooseMove);
 
 void BM_BookMove(benchmark::State& state) {
-  const TListBook book = ShippedBook();
+  const ListBook book = ShippedBook();
   // Every key of the book, and as many boards that no item answers.
-  std::vector<TBoard> boards;
+  std::vector<Board> boards;
   for (std::string_view item : kOpeningBook) boards.emplace_back(item.substr(0, 9));
-  const std::vector<TBoard> reachable = ReachableBoards();
-  for (const TBoard& b : reachable) {
+  const std::vector<Board> reachable = ReachableBoards();
+  for (const Board& b : reachable) {
     if (boards.size() == 2 * kOpeningBook.size()) break;
     if (std::count(b.begin(), b.end(), kEmpty) <= 7) boards.push_back(b);
   }
-  TMersenneRandom random;
+  MersenneRandom random;
   random.Seed(3);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -95,11 +95,11 @@ BENCHMARK(BM_BookMove);
 // Circle and cross in turn, book first, then the selector, until no cell
 // is empty: what a series does for each of its games.
 void BM_SeriesGame(benchmark::State& state) {
-  const TListBook book = ShippedBook();
-  TMersenneRandom random;
+  const ListBook book = ShippedBook();
+  MersenneRandom random;
   random.Seed(4);
   for (auto _ : state) {
-    TBoard board = kEmptyBoard;
+    Board board = kEmptyBoard;
     bool circle = true;
     while (HasEmptyCell(board)) {
       const char own = circle ? kCircle : kCross;
@@ -107,7 +107,7 @@ void BM_SeriesGame(benchmark::State& state) {
       int cell = BookMove(board, book, random);
       if (cell == 0)
         cell = ChooseMove(board, own, opp,
-                          circle ? TVariant::SeriesCircle : TVariant::SeriesCross,
+                          circle ? Variant::kSeriesCircle : Variant::kSeriesCross,
                           100, random);
       board[cell - 1] = own;
       circle = !circle;

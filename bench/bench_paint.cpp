@@ -11,38 +11,38 @@
 namespace {
 
 const QSize kShipped(752, 714);
-const tictac::TBoard kBoard = "121212211";
+const tictac::Board kBoard = "121212211";
 
 void BM_StrokeWholeBoard(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
   for (auto _ : state) {
-    tictac::TCanvas canvas = tictac::NewCanvas(QRect(QPoint(0, 0), kShipped), dpr, Qt::white);
-    QPainter painter(&canvas.Image);
+    tictac::Canvas canvas = tictac::NewCanvas(QRect(QPoint(0, 0), kShipped), dpr, Qt::white);
+    QPainter painter(&canvas.image);
     tictac::PaintBoard(painter, kShipped, kBoard);
     painter.end();
-    benchmark::DoNotOptimize(canvas.Image.constBits());
+    benchmark::DoNotOptimize(canvas.image.constBits());
   }
 }
 BENCHMARK(BM_StrokeWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderWholeBoard(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
-  tictac::TBoardRenderer renderer;
+  tictac::BoardRenderer renderer;
   for (auto _ : state) {
-    const tictac::TCanvas canvas =
+    const tictac::Canvas canvas =
         renderer.Render(kShipped, QRect(QPoint(0, 0), kShipped), dpr, kBoard);
-    benchmark::DoNotOptimize(canvas.Image.constBits());
+    benchmark::DoNotOptimize(canvas.image.constBits());
   }
 }
 BENCHMARK(BM_RenderWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderOneCell(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
-  tictac::TBoardRenderer renderer;
+  tictac::BoardRenderer renderer;
   const QRect cell = tictac::MarkBounds(kShipped, 5);
   for (auto _ : state) {
-    const tictac::TCanvas canvas = renderer.Render(kShipped, cell, dpr, kBoard);
-    benchmark::DoNotOptimize(canvas.Image.constBits());
+    const tictac::Canvas canvas = renderer.Render(kShipped, cell, dpr, kBoard);
+    benchmark::DoNotOptimize(canvas.image.constBits());
   }
 }
 BENCHMARK(BM_RenderOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -5,16 +5,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 
 #include "game/random.h"
-#include "window/utictac.h"
+#include "window/mainwindow.h"
 
 namespace {
 
 // Times the paint events and the gaps between any two events.
-class TTimedApplication final : public QApplication {
+class TimedApplication final : public QApplication {
  public:
   using QApplication::QApplication;
 
@@ -52,27 +53,27 @@ class TTimedApplication final : public QApplication {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  TTimedApplication app(argc, argv);
-  tictac::TMersenneRandom random;
-  tictac::TSystemTicks ticks;
-  tictac::Tftictac window(random, ticks);
+  TimedApplication app(argc, argv);
+  tictac::MersenneRandom random;
+  tictac::SystemTicks ticks;
+  tictac::MainWindow window(random, ticks);
   window.show();
   QApplication::processEvents();
   random.Seed(20261215);
-  app.boardView = window.pb1;
+  app.boardView = window.findChild<QWidget*>(QStringLiteral("boardView"));
 
   app.clock.start();
   app.lastEventEnd = 0;
   const qint64 start = app.clock.nsecsElapsed();
-  window.Button2->click();  // runs the series to its 9999 draws
+  window.findChild<QPushButton*>(QStringLiteral("seriesButton"))->click();  // runs the series to its 9999 draws
   const double seconds = (app.clock.nsecsElapsed() - start) / 1e9;
 
-  const tictac::TGameState& s = window.State();
-  const int games = s.CrossWins + s.Draws + s.CircleWins;
+  const tictac::GameState& s = window.state();
+  const int games = s.crossWins + s.draws + s.circleWins;
   std::printf("platform        %s, device pixel ratio %.2f\n",
               qPrintable(QGuiApplication::platformName()), window.devicePixelRatioF());
   std::printf("games           %d (crosses %d, draws %d, circles %d)\n", games,
-              s.CrossWins, s.Draws, s.CircleWins);
+              s.crossWins, s.draws, s.circleWins);
   std::printf("time            %.2f s, %.0f games/s\n", seconds, games / seconds);
   std::printf("paint events    %ld, %.1f us each, %.1f%% of the time\n", app.paints,
               app.paintNs / 1e3 / std::max(1L, app.paints), 100.0 * app.paintNs / 1e9 / seconds);

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "game/random.h"
-#include "window/utictac.h"
+#include "window/mainwindow.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ double MsSinceProcessStart() {
   return (now.tv_sec + now.tv_nsec / 1e9 - started) * 1000.0;
 }
 
-class TFirstPaint final : public QObject {
+class FirstPaint final : public QObject {
  public:
-  explicit TFirstPaint(QElapsedTimer& clock) : clock_(clock) {}
+  explicit FirstPaint(QElapsedTimer& clock) : clock_(clock) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !done_) {
       done_ = true;
@@ -54,12 +54,12 @@ int main(int argc, char* argv[]) {
   clock.start();
   QApplication app(argc, argv);
   const double appMs = clock.nsecsElapsed() / 1e6;
-  tictac::TMersenneRandom random;
-  tictac::TSystemTicks ticks;
-  tictac::Tftictac window(random, ticks);
+  tictac::MersenneRandom random;
+  tictac::SystemTicks ticks;
+  tictac::MainWindow window(random, ticks);
   const double windowMs = clock.nsecsElapsed() / 1e6;
-  TFirstPaint firstPaint(clock);
-  window.pb1->installEventFilter(&firstPaint);
+  FirstPaint firstPaint(clock);
+  window.findChild<QWidget*>(QStringLiteral("boardView"))->installEventFilter(&firstPaint);
   window.show();
   std::printf("application        %.1f ms\nwindow created     %.1f ms\n", appMs, windowMs);
   return QApplication::exec();

@@ -4,8 +4,8 @@
 
 namespace tictac {
 
-TListBook ShippedBook() {
-  return TListBook({kOpeningBook.begin(), kOpeningBook.end()});
+ListBook ShippedBook() {
+  return ListBook({kOpeningBook.begin(), kOpeningBook.end()});
 }
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Whether the item holds the board's text anywhere. A board is nine
 // characters; comparing them in place at each offset is several times
 // quicker than a general substring search over the whole book.
-bool Contains(std::string_view item, const TBoard& board) {
+bool Contains(std::string_view item, const Board& board) {
   constexpr std::size_t kCells = 9;
   if (board.size() != kCells) return item.find(board) != std::string_view::npos;
   if (item.size() < kCells) return false;
@@ -25,7 +25,7 @@ bool Contains(std::string_view item, const TBoard& board) {
 
 }  // namespace
 
-int BookMove(const TBoard& board, const TBookItems& book, TRandom& random) {
+int BookMove(const Board& board, const BookItems& book, Random& random) {
   constexpr std::size_t kMaxAnswer = 255;
   const int count = book.Count();
   for (int i = 0; i < count; ++i) {

@@ -25,17 +25,17 @@ inline constexpr std::array<std::string_view, 19> kOpeningBook{
 
 // Read access to the book's items where they are kept. An item's view need
 // only stay valid until the next call.
-class TBookItems {
+class BookItems {
  public:
-  virtual ~TBookItems() = default;
+  virtual ~BookItems() = default;
   virtual int Count() const = 0;
   virtual std::string_view Item(int index) const = 0;
 };
 
 // Items kept in a plain list, for tests and benchmarks.
-class TListBook final : public TBookItems {
+class ListBook final : public BookItems {
  public:
-  explicit TListBook(std::vector<std::string> items) : items_(std::move(items)) {}
+  explicit ListBook(std::vector<std::string> items) : items_(std::move(items)) {}
   int Count() const override { return static_cast<int>(items_.size()); }
   std::string_view Item(int index) const override { return items_[index]; }
 
@@ -44,12 +44,12 @@ class TListBook final : public TBookItems {
 };
 
 // The shipped items as a list.
-TListBook ShippedBook();
+ListBook ShippedBook();
 
 // The first item that contains the board's text decides. A one-cell answer
 // is played as it stands; of a longer one, a cell is drawn uniformly.
 // Returns 0 when no item matches, or when the chosen character is not a
 // cell digit 1..9 (only a malformed item can give one).
-int BookMove(const TBoard& board, const TBookItems& book, TRandom& random);
+int BookMove(const Board& board, const BookItems& book, Random& random);
 
 }  // namespace tictac

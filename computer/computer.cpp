@@ -2,101 +2,101 @@
 
 namespace tictac {
 
-void TComputer::ComputerTurn() {
-  TGameState& state = game_.State;
-  const TServices& services = game_.Services();
-  services.View.ShowClock(game_.ElapsedText(services.Ticks.Now()));
-  if (!state.ComputerToMove) return;
+void Computer::ComputerTurn() {
+  GameState& state = game_.state();
+  const Services& services = game_.services();
+  services.view.ShowClock(game_.ElapsedText(services.ticks.Now()));
+  if (!state.computerToMove) return;
 
-  int cell = BookMove(state.Board, book_, services.Random);
+  int cell = BookMove(state.board, book_, services.random);
   if (cell == 0) {
-    cell = ChooseMove(state.Board, kCircle, kCross, TVariant::Interactive,
-                      services.Controls.Intelligence(), services.Random);
+    cell = ChooseMove(state.board, kCircle, kCross, Variant::kInteractive,
+                      services.controls.Intelligence(), services.random);
   }
-  if (cell > 0) state.Board[cell - 1] = kCircle;
+  if (cell > 0) state.board[cell - 1] = kCircle;
   game_.RepaintBoardView();
   // Flipped even when this move ended the game: the next game sets it anew.
-  state.ComputerToMove = !state.ComputerToMove;
+  state.computerToMove = !state.computerToMove;
 }
 
-void TComputer::RunSeries() {
-  TGameState& state = game_.State;
-  if (!state.SeriesIdle) {
+void Computer::RunSeries() {
+  GameState& state = game_.state();
+  if (!state.seriesIdle) {
     // A click on "Abbruch": the loop notices after its current game.
-    game_.Services().View.ShowSeriesRunning(false);
-    state.SeriesIdle = true;
+    game_.services().view.ShowSeriesRunning(false);
+    state.seriesIdle = true;
     return;
   }
-  if (state.SeriesRunning) {
+  if (state.seriesRunning) {
     // Stopped but still finishing its game: a new series would nest inside
     // the old loop, and the old loop would then score the new series' board
     // as its own. Start it once the old loop has returned instead.
-    if (!state.Closing) state.Deferred = TDeferred::Series;
+    if (!state.closing) state.deferred = Deferred::kSeries;
     return;
   }
-  if (state.Closing) return;
+  if (state.closing) return;
 
-  state.SeriesRunning = true;
+  state.seriesRunning = true;
   do {
-    state.Deferred = TDeferred::None;
+    state.deferred = Deferred::kNone;
     PlaySeries();
-  } while (state.Deferred == TDeferred::Series && !state.Closing);
-  state.SeriesRunning = false;
+  } while (state.deferred == Deferred::kSeries && !state.closing);
+  state.seriesRunning = false;
 
-  if (state.Deferred == TDeferred::NewGame) {
-    state.Deferred = TDeferred::None;
+  if (state.deferred == Deferred::kNewGame) {
+    state.deferred = Deferred::kNone;
     game_.NewGame();
   }
 }
 
-void TComputer::PlaySeries() {
-  TGameState& state = game_.State;
-  TGameView& view = game_.Services().View;
+void Computer::PlaySeries() {
+  GameState& state = game_.state();
+  GameView& view = game_.services().view;
 
-  state.SeriesIdle = false;
+  state.seriesIdle = false;
   view.ShowSeriesRunning(true);
   game_.SetGameActive(false);
-  state.CrossWins = 0;
-  state.CircleWins = 0;
-  state.Draws = 0;
+  state.crossWins = 0;
+  state.circleWins = 0;
+  state.draws = 0;
 
   do {
-    state.Board = kEmptyBoard;
+    state.board = kEmptyBoard;
     game_.SetResultText("");
     // A finished line does not end a series game: it is played out until
     // the board is full. The circle always opens.
     do {
-      SeriesMove(kCircle, kCross, TVariant::SeriesCircle);
-      if (!HasEmptyCell(state.Board)) break;
-      SeriesMove(kCross, kCircle, TVariant::SeriesCross);
+      SeriesMove(kCircle, kCross, Variant::kSeriesCircle);
+      if (!HasEmptyCell(state.board)) break;
+      SeriesMove(kCross, kCircle, Variant::kSeriesCross);
       game_.RepaintBoardView();
       view.ProcessPendingEvents();
-    } while (HasEmptyCell(state.Board));
+    } while (HasEmptyCell(state.board));
 
     // Lines for both sides count for the cross, which is tested first.
-    switch (BoardResult(state.Board)) {
-      case TResult::CrossWin: ++state.CrossWins; break;
-      case TResult::CircleWin: ++state.CircleWins; break;
-      case TResult::Draw: ++state.Draws; break;
-      case TResult::Open: break;  // cannot happen on a full board
+    switch (BoardResult(state.board)) {
+      case Result::kCrossWin: ++state.crossWins; break;
+      case Result::kCircleWin: ++state.circleWins; break;
+      case Result::kDraw: ++state.draws; break;
+      case Result::kOpen: break;  // cannot happen on a full board
     }
     view.DrawScore();
     view.ProcessPendingEvents();
-  } while (!state.SeriesIdle && state.Draws != kSeriesDrawLimit);
+  } while (!state.seriesIdle && state.draws != kSeriesDrawLimit);
 
   view.ShowSeriesRunning(false);
-  state.SeriesIdle = true;
+  state.seriesIdle = true;
 }
 
-void TComputer::SeriesMove(char own, char opp, TVariant variant) {
-  TGameState& state = game_.State;
-  const TServices& services = game_.Services();
-  int cell = BookMove(state.Board, book_, services.Random);
+void Computer::SeriesMove(char own, char opp, Variant variant) {
+  GameState& state = game_.state();
+  const Services& services = game_.services();
+  int cell = BookMove(state.board, book_, services.random);
   if (cell == 0) {
-    cell = ChooseMove(state.Board, own, opp, variant,
-                      services.Controls.Intelligence(), services.Random);
+    cell = ChooseMove(state.board, own, opp, variant,
+                      services.controls.Intelligence(), services.random);
   }
-  if (cell > 0) state.Board[cell - 1] = own;
+  if (cell > 0) state.board[cell - 1] = own;
 }
 
 }  // namespace tictac

@@ -11,9 +11,9 @@ namespace tictac {
 // A series ends by itself once this many draws have been counted.
 inline constexpr int kSeriesDrawLimit = 9999;
 
-class TComputer {
+class Computer {
  public:
-  TComputer(TGame& game, const TBookItems& book) : game_(game), book_(book) {}
+  Computer(Game& game, const BookItems& book) : game_(game), book_(book) {}
 
   // One tick of the 50 ms timer: refresh the clock and, when the circle is
   // to move, play its move from the book or the selector.
@@ -26,10 +26,10 @@ class TComputer {
 
  private:
   void PlaySeries();
-  void SeriesMove(char own, char opp, TVariant variant);
+  void SeriesMove(char own, char opp, Variant variant);
 
-  TGame& game_;
-  const TBookItems& book_;
+  Game& game_;
+  const BookItems& book_;
 };
 
 }  // namespace tictac

@@ -9,90 +9,90 @@ namespace tictac {
 namespace {
 
 // What an alternative asks of its two cells.
-enum class TPattern : std::uint8_t {
-  BothOwn,
-  BothOpp,
-  OwnAndEmpty,  // one holds the own mark, the other is empty
-  Always,       // no condition: the target only has to be empty
+enum class Pattern : std::uint8_t {
+  kBothOwn,
+  kBothOpp,
+  kOwnAndEmpty,  // one holds the own mark, the other is empty
+  kAlways,       // no condition: the target only has to be empty
 };
 
-struct TAlternative {
+struct Alternative {
   std::uint8_t a = 0, b = 0;
   bool interactiveOnly = false;
 };
 
-struct TRule {
+struct Rule {
   std::uint8_t target;
-  TPattern pattern;
-  std::array<TAlternative, 4> alternatives;  // unused slots have a == 0
+  Pattern pattern;
+  std::array<Alternative, 4> alternatives;  // unused slots have a == 0
 };
 
-using P = TPattern;
+using P = Pattern;
 
 // In order: win (1-9), block (10-18), corner (19-22), extend (23-31) and
 // centre (32). Within the win, block and extend tiers the alternatives are
 // the lines through the target, except that the centre extends only along
 // its middle row and column. The corner pairs are a fixed list, not lines.
-constexpr std::array<TRule, 32> kRules{{
-    {1, P::BothOwn, {{{2, 3}, {4, 7}, {5, 9}}}},
-    {2, P::BothOwn, {{{1, 3}, {5, 8}}}},
-    {3, P::BothOwn, {{{1, 2}, {6, 9}, {5, 7}}}},
-    {4, P::BothOwn, {{{1, 7}, {5, 6}}}},
-    {5, P::BothOwn, {{{1, 9}, {2, 8}, {3, 7}, {4, 6}}}},
-    {6, P::BothOwn, {{{3, 9}, {4, 5}}}},
-    {7, P::BothOwn, {{{1, 4}, {8, 9}, {3, 5}}}},
-    {8, P::BothOwn, {{{2, 5}, {7, 9}}}},
-    {9, P::BothOwn, {{{3, 6}, {7, 8}, {1, 5}}}},
+constexpr std::array<Rule, 32> kRules{{
+    {1, P::kBothOwn, {{{2, 3}, {4, 7}, {5, 9}}}},
+    {2, P::kBothOwn, {{{1, 3}, {5, 8}}}},
+    {3, P::kBothOwn, {{{1, 2}, {6, 9}, {5, 7}}}},
+    {4, P::kBothOwn, {{{1, 7}, {5, 6}}}},
+    {5, P::kBothOwn, {{{1, 9}, {2, 8}, {3, 7}, {4, 6}}}},
+    {6, P::kBothOwn, {{{3, 9}, {4, 5}}}},
+    {7, P::kBothOwn, {{{1, 4}, {8, 9}, {3, 5}}}},
+    {8, P::kBothOwn, {{{2, 5}, {7, 9}}}},
+    {9, P::kBothOwn, {{{3, 6}, {7, 8}, {1, 5}}}},
 
-    {1, P::BothOpp, {{{2, 3}, {4, 7}, {5, 9}}}},
-    {2, P::BothOpp, {{{1, 3}, {5, 8}, {3, 7, true}}}},
-    {3, P::BothOpp, {{{1, 2}, {6, 9}, {5, 7}}}},
-    {4, P::BothOpp, {{{1, 7}, {5, 6}}}},
-    {5, P::BothOpp, {{{1, 9}, {2, 8}, {3, 7}, {4, 6}}}},
-    {6, P::BothOpp, {{{3, 9}, {4, 5}}}},
-    {7, P::BothOpp, {{{1, 4}, {8, 9}, {3, 5}}}},
-    {8, P::BothOpp, {{{2, 5}, {7, 9}}}},
-    {9, P::BothOpp, {{{3, 6}, {7, 8}, {1, 5}}}},
+    {1, P::kBothOpp, {{{2, 3}, {4, 7}, {5, 9}}}},
+    {2, P::kBothOpp, {{{1, 3}, {5, 8}, {3, 7, true}}}},
+    {3, P::kBothOpp, {{{1, 2}, {6, 9}, {5, 7}}}},
+    {4, P::kBothOpp, {{{1, 7}, {5, 6}}}},
+    {5, P::kBothOpp, {{{1, 9}, {2, 8}, {3, 7}, {4, 6}}}},
+    {6, P::kBothOpp, {{{3, 9}, {4, 5}}}},
+    {7, P::kBothOpp, {{{1, 4}, {8, 9}, {3, 5}}}},
+    {8, P::kBothOpp, {{{2, 5}, {7, 9}}}},
+    {9, P::kBothOpp, {{{3, 6}, {7, 8}, {1, 5}}}},
 
-    {1, P::BothOpp, {{{2, 4}, {2, 7}, {3, 4}}}},
-    {3, P::BothOpp, {{{2, 6}, {2, 9}, {1, 6}, {5, 9}}}},
-    {7, P::BothOpp, {{{4, 8}, {1, 8}, {4, 9}}}},
-    {9, P::BothOpp, {{{6, 8}, {3, 8}, {6, 7}}}},
+    {1, P::kBothOpp, {{{2, 4}, {2, 7}, {3, 4}}}},
+    {3, P::kBothOpp, {{{2, 6}, {2, 9}, {1, 6}, {5, 9}}}},
+    {7, P::kBothOpp, {{{4, 8}, {1, 8}, {4, 9}}}},
+    {9, P::kBothOpp, {{{6, 8}, {3, 8}, {6, 7}}}},
 
-    {5, P::OwnAndEmpty, {{{2, 8}, {4, 6}}}},
-    {1, P::OwnAndEmpty, {{{2, 3}, {4, 7}, {5, 9}}}},
-    {2, P::OwnAndEmpty, {{{1, 3}, {5, 8}}}},
-    {3, P::OwnAndEmpty, {{{1, 2}, {6, 9}, {5, 7}}}},
-    {4, P::OwnAndEmpty, {{{1, 7}, {5, 6}}}},
-    {6, P::OwnAndEmpty, {{{3, 9}, {4, 5}}}},
-    {7, P::OwnAndEmpty, {{{1, 4}, {8, 9}, {3, 5}}}},
-    {8, P::OwnAndEmpty, {{{2, 5}, {7, 9}}}},
-    {9, P::OwnAndEmpty, {{{3, 6}, {7, 8}, {1, 5}}}},
+    {5, P::kOwnAndEmpty, {{{2, 8}, {4, 6}}}},
+    {1, P::kOwnAndEmpty, {{{2, 3}, {4, 7}, {5, 9}}}},
+    {2, P::kOwnAndEmpty, {{{1, 3}, {5, 8}}}},
+    {3, P::kOwnAndEmpty, {{{1, 2}, {6, 9}, {5, 7}}}},
+    {4, P::kOwnAndEmpty, {{{1, 7}, {5, 6}}}},
+    {6, P::kOwnAndEmpty, {{{3, 9}, {4, 5}}}},
+    {7, P::kOwnAndEmpty, {{{1, 4}, {8, 9}, {3, 5}}}},
+    {8, P::kOwnAndEmpty, {{{2, 5}, {7, 9}}}},
+    {9, P::kOwnAndEmpty, {{{3, 6}, {7, 8}, {1, 5}}}},
 
-    {5, P::Always, {}},
+    {5, P::kAlways, {}},
 }};
 
-bool Holds(TPattern pattern, char x, char y, char own, char opp) {
+bool Holds(Pattern pattern, char x, char y, char own, char opp) {
   switch (pattern) {
-    case P::BothOwn:
+    case P::kBothOwn:
       return x == own && y == own;
-    case P::BothOpp:
+    case P::kBothOpp:
       return x == opp && y == opp;
-    case P::OwnAndEmpty:
+    case P::kOwnAndEmpty:
       return (x == own && y == kEmpty) || (x == kEmpty && y == own);
-    case P::Always:
+    case P::kAlways:
       return true;
   }
   return false;
 }
 
-bool Fires(const TRule& rule, std::string_view board, char own, char opp,
-           TVariant variant) {
+bool Fires(const Rule& rule, std::string_view board, char own, char opp,
+           Variant variant) {
   if (board[rule.target - 1] != kEmpty) return false;
-  if (rule.pattern == P::Always) return true;
-  for (const TAlternative& alt : rule.alternatives) {
+  if (rule.pattern == P::kAlways) return true;
+  for (const Alternative& alt : rule.alternatives) {
     if (alt.a == 0) break;
-    if (alt.interactiveOnly && variant != TVariant::Interactive) continue;
+    if (alt.interactiveOnly && variant != Variant::kInteractive) continue;
     if (Holds(rule.pattern, board[alt.a - 1], board[alt.b - 1], own, opp))
       return true;
   }
@@ -100,8 +100,8 @@ bool Fires(const TRule& rule, std::string_view board, char own, char opp,
 }
 
 // The rule table walked from rule 1 to rule 32.
-int WalkRules(std::string_view board, char own, char opp, TVariant variant) {
-  for (const TRule& rule : kRules) {
+int WalkRules(std::string_view board, char own, char opp, Variant variant) {
+  for (const Rule& rule : kRules) {
     if (Fires(rule, board, own, opp, variant)) return rule.target;
   }
   return 0;
@@ -113,7 +113,7 @@ int WalkRules(std::string_view board, char own, char opp, TVariant variant) {
 // hold the series variants' answer, the high four the interactive one.
 constexpr int kBoardCount = 19683;
 
-struct TMoveTable {
+struct AnswerTable {
   std::array<std::uint8_t, kBoardCount> cells{};
 };
 
@@ -130,15 +130,15 @@ constexpr std::array<std::uint16_t, 512> kBase3 = [] {
   return digits;
 }();
 
-const TMoveTable& MoveTable() {
-  static const TMoveTable table = [] {
-    TMoveTable t;
+const AnswerTable& Answers() {
+  static const AnswerTable table = [] {
+    AnswerTable t;
     char board[9];
     for (int n = 0; n < kBoardCount; ++n) {
       for (int i = 0, m = n; i < 9; ++i, m /= 3) board[i] = "012"[m % 3];
       const std::string_view view(board, 9);
-      const int series = WalkRules(view, kCross, kCircle, TVariant::SeriesCircle);
-      const int interactive = WalkRules(view, kCross, kCircle, TVariant::Interactive);
+      const int series = WalkRules(view, kCross, kCircle, Variant::kSeriesCircle);
+      const int interactive = WalkRules(view, kCross, kCircle, Variant::kInteractive);
       t.cells[n] = static_cast<std::uint8_t>(series | interactive << 4);
     }
     return t;
@@ -148,7 +148,7 @@ const TMoveTable& MoveTable() {
 
 }  // namespace
 
-int RuleMove(const TBoard& board, char own, char opp, TVariant variant) {
+int RuleMove(const Board& board, char own, char opp, Variant variant) {
   unsigned ownCells = 0, oppCells = 0, emptyCells = 0;
 #pragma GCC unroll 9
   for (unsigned i = 0; i < 9; ++i) {
@@ -162,11 +162,11 @@ int RuleMove(const TBoard& board, char own, char opp, TVariant variant) {
   if ((ownCells | oppCells | emptyCells) != 0x1FF)
     return WalkRules(board, own, opp, variant);
   const int cells =
-      MoveTable().cells[kBase3[ownCells] + 2 * kBase3[oppCells]];
-  return variant == TVariant::Interactive ? cells >> 4 : cells & 0xF;
+      Answers().cells[kBase3[ownCells] + 2 * kBase3[oppCells]];
+  return variant == Variant::kInteractive ? cells >> 4 : cells & 0xF;
 }
 
-int RandomMove(const TBoard& board, TRandom& random) {
+int RandomMove(const Board& board, Random& random) {
   if (!HasEmptyCell(board)) return 0;
   for (;;) {
     const int cell = random.Below(9) + 1;
@@ -174,8 +174,8 @@ int RandomMove(const TBoard& board, TRandom& random) {
   }
 }
 
-int ChooseMove(const TBoard& board, char own, char opp, TVariant variant,
-               int intelligence, TRandom& random) {
+int ChooseMove(const Board& board, char own, char opp, Variant variant,
+               int intelligence, Random& random) {
   if (random.Real() <= intelligence / 100.0) {
     if (const int cell = RuleMove(board, own, opp, variant)) return cell;
   }

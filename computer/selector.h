@@ -9,18 +9,18 @@ namespace tictac {
 
 // Who asks. The interactive circle blocks one extra pattern (crosses on 3 and
 // 7 make it take cell 2); the two series sides do not.
-enum class TVariant { Interactive, SeriesCircle, SeriesCross };
+enum class Variant { kInteractive, kSeriesCircle, kSeriesCross };
 
 // The cell 1..9 named by the first rule that fires, or 0 when none does.
-int RuleMove(const TBoard& board, char own, char opp, TVariant variant);
+int RuleMove(const Board& board, char own, char opp, Variant variant);
 
 // A uniformly random empty cell, or 0 on a full board.
-int RandomMove(const TBoard& board, TRandom& random);
+int RandomMove(const Board& board, Random& random);
 
 // The rules with probability intelligence / 100 (as typed: above 100 always,
 // below 0 never), otherwise or when no rule fires a random empty cell.
 // Returns 0 only on a full board. Never writes the board.
-int ChooseMove(const TBoard& board, char own, char opp, TVariant variant,
-               int intelligence, TRandom& random);
+int ChooseMove(const Board& board, char own, char opp, Variant variant,
+               int intelligence, Random& random);
 
 }  // namespace tictac

@@ -4,27 +4,27 @@
 
 namespace tictac {
 
-bool HasLine(const TBoard& board, char mark) {
+bool HasLine(const Board& board, char mark) {
   return std::any_of(kLines.begin(), kLines.end(), [&](const auto& line) {
     return board[line[0] - 1] == mark && board[line[1] - 1] == mark &&
            board[line[2] - 1] == mark;
   });
 }
 
-bool HasEmptyCell(const TBoard& board) {
-  return board.find(kEmpty) != TBoard::npos;
+bool HasEmptyCell(const Board& board) {
+  return board.find(kEmpty) != Board::npos;
 }
 
-TResult BoardResult(const TBoard& board) {
-  if (HasLine(board, kCross)) return TResult::CrossWin;
-  if (HasLine(board, kCircle)) return TResult::CircleWin;
-  if (!HasEmptyCell(board)) return TResult::Draw;
-  return TResult::Open;
+Result BoardResult(const Board& board) {
+  if (HasLine(board, kCross)) return Result::kCrossWin;
+  if (HasLine(board, kCircle)) return Result::kCircleWin;
+  if (!HasEmptyCell(board)) return Result::kDraw;
+  return Result::kOpen;
 }
 
-bool IsWellFormed(const TBoard& board) {
+bool IsWellFormed(const Board& board) {
   return board.size() == 9 &&
-         board.find_first_not_of("012") == TBoard::npos;
+         board.find_first_not_of("012") == Board::npos;
 }
 
 }  // namespace tictac

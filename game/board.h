@@ -9,12 +9,12 @@ namespace tictac {
 // Character n (1..9) is cell n: '0' empty, '1' cross, '2' circle. Cells run
 // down the columns: 1 2 3 is the left column, 1 4 7 the top row. The opening
 // book matches boards as text, so this encoding is part of the interface.
-using TBoard = std::string;
+using Board = std::string;
 
 inline constexpr char kEmpty = '0';
 inline constexpr char kCross = '1';
 inline constexpr char kCircle = '2';
-inline const TBoard kEmptyBoard = "000000000";
+inline const Board kEmptyBoard = "000000000";
 
 // Zero-based column and row of cell n (1..9); column 0 is the left one,
 // row 0 the top one.
@@ -27,15 +27,15 @@ inline constexpr std::array<std::array<int, 3>, 8> kLines{{
     {3, 5, 7}, {3, 6, 9}, {7, 8, 9}, {4, 5, 6},
 }};
 
-enum class TResult { CrossWin, CircleWin, Draw, Open };
+enum class Result { kCrossWin, kCircleWin, kDraw, kOpen };
 
 // True when some line holds `mark` in all three cells.
-bool HasLine(const TBoard& board, char mark);
-bool HasEmptyCell(const TBoard& board);
+bool HasLine(const Board& board, char mark);
+bool HasEmptyCell(const Board& board);
 // The cross is tested first, so a board with lines for both is a cross win.
-TResult BoardResult(const TBoard& board);
+Result BoardResult(const Board& board);
 
 // True for exactly nine characters, each '0', '1' or '2'.
-bool IsWellFormed(const TBoard& board);
+bool IsWellFormed(const Board& board);
 
 }  // namespace tictac

@@ -22,7 +22,7 @@ int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start) {
   return static_cast<int>(ms % static_cast<long long>(kMsPerDay));
 }
 
-std::string T24HourFormat::TimeOfDay(int msOfDay) {
+std::string TwentyFourHourFormat::TimeOfDay(int msOfDay) {
   const int seconds = msOfDay / 1000;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600,
@@ -30,99 +30,99 @@ std::string T24HourFormat::TimeOfDay(int msOfDay) {
   return text;
 }
 
-void TGame::FormCreate() {
-  services_.Random.Randomize();
-  State.Board = kEmptyBoard;
-  State.ComputerToMove = true;
-  State.CrossWins = 0;
-  State.CircleWins = 0;
-  State.Draws = 0;
+void Game::StartRun() {
+  services_.random.Randomize();
+  state_.board = kEmptyBoard;
+  state_.computerToMove = true;
+  state_.crossWins = 0;
+  state_.circleWins = 0;
+  state_.draws = 0;
 }
 
-void TGame::FormShow() {
+void Game::StartFirstGame() {
   SetGameActive(false);
-  State.SeriesIdle = true;
+  state_.seriesIdle = true;
   NewGame();
 }
 
-void TGame::NewGame() {
-  if (!State.SeriesIdle) {
+void Game::NewGame() {
+  if (!state_.seriesIdle) {
     // Asks the running series to stop after its game, as "Abbruch" does;
     // the series button no longer offers "Abbruch" either, for a click on
     // it now would queue a new series rather than stop anything.
-    State.SeriesIdle = true;
-    services_.View.ShowSeriesRunning(false);
+    state_.seriesIdle = true;
+    services_.view.ShowSeriesRunning(false);
     return;
   }
-  if (State.SeriesRunning) {
+  if (state_.seriesRunning) {
     // The stopped series is still finishing its game on this very board:
     // start the new game once the loop has returned.
-    if (!State.Closing) State.Deferred = TDeferred::NewGame;
+    if (!state_.closing) state_.deferred = Deferred::kNewGame;
     return;
   }
-  if (State.Closing) return;
-  State.Board = kEmptyBoard;
-  State.ComputerToMove = services_.Controls.ComputerBegins();
-  State.StartTick = services_.Ticks.Now();
+  if (state_.closing) return;
+  state_.board = kEmptyBoard;
+  state_.computerToMove = services_.controls.ComputerBegins();
+  state_.startTick = services_.ticks.Now();
   SetResultText("");
   SetGameActive(true);
   RepaintBoardView();
 }
 
-void TGame::PlaceMark(int index) {
-  if (!State.GameActive) return;
-  if (index >= 0 && index <= 8 && State.Board[index] == kEmpty) {
-    State.Board[index] = State.ComputerToMove ? kCircle : kCross;
-    State.ComputerToMove = !State.ComputerToMove;
+void Game::PlaceMark(int index) {
+  if (!state_.gameActive) return;
+  if (index >= 0 && index <= 8 && state_.board[index] == kEmpty) {
+    state_.board[index] = state_.computerToMove ? kCircle : kCross;
+    state_.computerToMove = !state_.computerToMove;
   }
   RepaintBoardView();
 }
 
-void TGame::RepaintBoardView() {
-  services_.View.DrawBoard();
-  if (State.GameActive) auswertung();
-  services_.View.DrawScore();
+void Game::RepaintBoardView() {
+  services_.view.DrawBoard();
+  if (state_.gameActive) ScoreFinishedGame();
+  services_.view.DrawScore();
 }
 
-void TGame::auswertung() {
-  if (!State.GameActive) return;
-  switch (BoardResult(State.Board)) {
-    case TResult::CrossWin:
+void Game::ScoreFinishedGame() {
+  if (!state_.gameActive) return;
+  switch (BoardResult(state_.board)) {
+    case Result::kCrossWin:
       SetResultText(kTextCrossWins);
-      ++State.CrossWins;
+      ++state_.crossWins;
       break;
-    case TResult::CircleWin:
+    case Result::kCircleWin:
       SetResultText(kTextCircleWins);
-      ++State.CircleWins;
+      ++state_.circleWins;
       break;
-    case TResult::Draw:
+    case Result::kDraw:
       SetResultText(kTextDraw);
-      ++State.Draws;
+      ++state_.draws;
       break;
-    case TResult::Open:
+    case Result::kOpen:
       return;
   }
   SetGameActive(false);
 }
 
-std::string TGame::ElapsedText(std::uint32_t now) const {
-  return services_.TimeFormat.TimeOfDay(ElapsedMsOfDay(now, State.StartTick));
+std::string Game::ElapsedText(std::uint32_t now) const {
+  return services_.timeFormat.TimeOfDay(ElapsedMsOfDay(now, state_.startTick));
 }
 
-void TGame::SetGameActive(bool active) {
-  State.GameActive = active;
-  services_.View.SetTimerRunning(active);
+void Game::SetGameActive(bool active) {
+  state_.gameActive = active;
+  services_.view.SetTimerRunning(active);
 }
 
-void TGame::SetResultText(const std::string& text) {
-  State.ResultText = text;
-  services_.View.ShowResult(text);
+void Game::SetResultText(const std::string& text) {
+  state_.resultText = text;
+  services_.view.ShowResult(text);
 }
 
-void TGame::Close() {
-  State.Closing = true;
-  State.Deferred = TDeferred::None;
-  State.SeriesIdle = true;
+void Game::Close() {
+  state_.closing = true;
+  state_.deferred = Deferred::kNone;
+  state_.seriesIdle = true;
   SetGameActive(false);
 }
 

@@ -16,37 +16,37 @@ inline const std::string kTextDraw = "Unentschieden";
 
 // A request that arrives while a stopped series is still finishing its game
 // and waits for the series loop to end.
-enum class TDeferred { None, NewGame, Series };
+enum class Deferred { kNone, kNewGame, kSeries };
 
-struct TGameState {
-  TBoard Board = kEmptyBoard;
+struct GameState {
+  Board board = kEmptyBoard;
   // Interactive game: the circle (computer) moves next.
-  bool ComputerToMove = false;
+  bool computerToMove = false;
   // No series is running, or the running one has been asked to stop.
-  bool SeriesIdle = false;
+  bool seriesIdle = false;
   // Tick count at the start of the current interactive game.
-  std::uint32_t StartTick = 0;
-  std::int32_t CrossWins = 0;
-  std::int32_t CircleWins = 0;
-  std::int32_t Draws = 0;
+  std::uint32_t startTick = 0;
+  std::int32_t crossWins = 0;
+  std::int32_t circleWins = 0;
+  std::int32_t draws = 0;
   // An interactive game is in progress; the 50 ms timer runs exactly then.
-  bool GameActive = false;
-  std::string ResultText;
+  bool gameActive = false;
+  std::string resultText;
 
-  // The series loop is on the stack. Unlike SeriesIdle, this stays true
+  // The series loop is on the stack. Unlike seriesIdle, this stays true
   // until the loop has returned, even after a stop request.
-  bool SeriesRunning = false;
-  TDeferred Deferred = TDeferred::None;
+  bool seriesRunning = false;
+  Deferred deferred = Deferred::kNone;
   // The window is closing; nothing new may start.
-  bool Closing = false;
+  bool closing = false;
 };
 
-struct TServices {
-  TRandom& Random;
-  TTickCounter& Ticks;
-  TControls& Controls;
-  TTimeFormat& TimeFormat;
-  TGameView& View;
+struct Services {
+  Random& random;
+  TickCounter& ticks;
+  Controls& controls;
+  TimeFormat& timeFormat;
+  GameView& view;
 };
 
 // Milliseconds since midnight of the clock showing `now - start`: the
@@ -55,22 +55,23 @@ struct TServices {
 int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start);
 
 // "HH:MM:SS", 24-hour; the headless stand-in for the locale's format.
-class T24HourFormat final : public TTimeFormat {
+class TwentyFourHourFormat final : public TimeFormat {
  public:
   std::string TimeOfDay(int msOfDay) override;
 };
 
-class TGame {
+class Game {
  public:
-  explicit TGame(const TServices& services) : services_(services) {}
+  explicit Game(const Services& services) : services_(services) {}
 
-  TGameState State;
-  const TServices& Services() const { return services_; }
+  GameState& state() { return state_; }
+  const GameState& state() const { return state_; }
+  const Services& services() const { return services_; }
 
-  // When the window is created: seed the generator, empty board, zero counts.
-  void FormCreate();
-  // When the window is first shown: starts the first game.
-  void FormShow();
+  // The start of a run: seed the generator, empty the board, zero the counts.
+  void StartRun();
+  // The run's first game, once there is a board to play it on.
+  void StartFirstGame();
   // "Neues Spiel". While a series runs this only asks it to stop.
   void NewGame();
   // A click on cell index + 1 (index 0..8) for the side to move. Anything
@@ -80,7 +81,7 @@ class TGame {
   // active, then draw the score. Every change of the board ends here.
   void RepaintBoardView();
   // Scores a finished interactive game once and ends it.
-  void auswertung();
+  void ScoreFinishedGame();
   std::string ElapsedText(std::uint32_t now) const;
 
   void SetGameActive(bool active);
@@ -90,7 +91,8 @@ class TGame {
   void Close();
 
  private:
-  TServices services_;
+  Services services_;
+  GameState state_;
 };
 
 }  // namespace tictac

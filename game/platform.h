@@ -8,10 +8,10 @@
 namespace tictac {
 
 // The program-wide pseudo-random generator.
-class TRandom {
+class Random {
  public:
-  virtual ~TRandom() = default;
-  // Seeds the generator from the clock; called once, when the window is made.
+  virtual ~Random() = default;
+  // Seeds the generator from the clock; called once, at the start of the run.
   virtual void Randomize() = 0;
   // Uniform in [0, 1); never 1.
   virtual double Real() = 0;
@@ -20,16 +20,16 @@ class TRandom {
 };
 
 // The system's millisecond tick counter; it wraps after about 49.7 days.
-class TTickCounter {
+class TickCounter {
  public:
-  virtual ~TTickCounter() = default;
+  virtual ~TickCounter() = default;
   virtual std::uint32_t Now() = 0;
 };
 
 // The two settings, read at the moment they are needed.
-class TControls {
+class Controls {
  public:
-  virtual ~TControls() = default;
+  virtual ~Controls() = default;
   // "Computer beginnt", read by each new game.
   virtual bool ComputerBegins() = 0;
   // "Intelligenz" in percent as it stands now; 0 where it is not a number.
@@ -37,17 +37,17 @@ class TControls {
 };
 
 // Formats a time of day, given in milliseconds since midnight (0..86399999).
-class TTimeFormat {
+class TimeFormat {
  public:
-  virtual ~TTimeFormat() = default;
+  virtual ~TimeFormat() = default;
   virtual std::string TimeOfDay(int msOfDay) = 0;
 };
 
 // The window's side of the game. Requests to draw may be served later (a
 // hidden window draws nothing); the game never waits for them.
-class TGameView {
+class GameView {
  public:
-  virtual ~TGameView() = default;
+  virtual ~GameView() = default;
   // The 50 ms timer whose ticks give the computer its turns.
   virtual void SetTimerRunning(bool running) = 0;
   virtual void DrawBoard() = 0;

@@ -4,20 +4,20 @@
 
 namespace tictac {
 
-void TMersenneRandom::Randomize() {
+void MersenneRandom::Randomize() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   engine_.seed(static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
-double TMersenneRandom::Real() {
+double MersenneRandom::Real() {
   // A 32-bit draw times 2^-32 is exact in a double and at most
   // (2^32 - 1) / 2^32, so it is never 1; uniform_real_distribution can round
   // up to its upper bound.
   return engine_() * 0x1.0p-32;
 }
 
-int TMersenneRandom::Below(int k) {
+int MersenneRandom::Below(int k) {
   return std::uniform_int_distribution<int>(0, k - 1)(engine_);
 }
 

@@ -7,7 +7,7 @@
 
 namespace tictac {
 
-class TMersenneRandom final : public TRandom {
+class MersenneRandom final : public Random {
  public:
   // Seeded from the clock.
   void Randomize() override;

@@ -16,7 +16,7 @@ namespace tictac::test {
 
 // Hands out the draws it is given, in order; running out is a test error.
 // With no script, Real() is 0 (the rules always decide) and Below() is 0.
-class TScriptedRandom final : public TRandom {
+class ScriptedRandom final : public Random {
  public:
   void Randomize() override { ++randomized; }
   double Real() override {
@@ -44,13 +44,13 @@ class TScriptedRandom final : public TRandom {
   int randomized = 0;
 };
 
-class TFakeTicks final : public TTickCounter {
+class FakeTicks final : public TickCounter {
  public:
   std::uint32_t Now() override { return now; }
   std::uint32_t now = 1000;
 };
 
-class TFakeControls final : public TControls {
+class FakeControls final : public Controls {
  public:
   bool ComputerBegins() override { return computerBegins; }
   int Intelligence() override { return intelligence; }
@@ -59,7 +59,7 @@ class TFakeControls final : public TControls {
 };
 
 // Records what the game asks of the window.
-class TRecordingView final : public TGameView {
+class RecordingView final : public GameView {
  public:
   void SetTimerRunning(bool running) override { timerRunning = running; }
   void DrawBoard() override { ++boardDraws; }
@@ -83,27 +83,27 @@ class TRecordingView final : public TGameView {
 };
 
 // A whole program without a window: created and shown, first game running.
-// TFixture scripts every draw; TSeededFixture plays with a real generator,
+// Fixture scripts every draw; SeededFixture plays with a real generator,
 // to be seeded by the test for reproducible runs.
-template <class TRandomKind>
-struct TBasicFixture {
-  TRandomKind random;
-  TFakeTicks ticks;
-  TFakeControls controls;
-  T24HourFormat format;
-  TRecordingView view;
-  TGame game{TServices{random, ticks, controls, format, view}};
-  TListBook book = ShippedBook();
-  TComputer computer{game, book};
+template <class RandomKind>
+struct BasicFixture {
+  RandomKind random;
+  FakeTicks ticks;
+  FakeControls controls;
+  TwentyFourHourFormat format;
+  RecordingView view;
+  Game game{Services{random, ticks, controls, format, view}};
+  ListBook book = ShippedBook();
+  Computer computer{game, book};
 
-  TBasicFixture() {
-    game.FormCreate();
-    game.FormShow();
+  BasicFixture() {
+    game.StartRun();
+    game.StartFirstGame();
   }
-  TGameState& state() { return game.State; }
+  GameState& state() { return game.state(); }
 };
 
-using TFixture = TBasicFixture<TScriptedRandom>;
-using TSeededFixture = TBasicFixture<TMersenneRandom>;
+using Fixture = BasicFixture<ScriptedRandom>;
+using SeededFixture = BasicFixture<MersenneRandom>;
 
 }  // namespace tictac::test

@@ -4,33 +4,33 @@
 #include "game/board.h"
 
 using namespace tictac;
-Q_DECLARE_METATYPE(tictac::TResult)
+Q_DECLARE_METATYPE(tictac::Result)
 
-class TstBoard : public QObject {
+class BoardTest : public QObject {
   Q_OBJECT
  private slots:
   void result_data() {
     QTest::addColumn<QString>("board");
-    QTest::addColumn<TResult>("result");
-    QTest::newRow("empty board is open") << "000000000" << TResult::Open;
-    QTest::newRow("full board without a line is a draw") << "121211212" << TResult::Draw;
-    QTest::newRow("left column wins with cells left") << "111000000" << TResult::CrossWin;
-    QTest::newRow("top row") << "100100100" << TResult::CrossWin;
-    QTest::newRow("middle row") << "010010010" << TResult::CrossWin;
-    QTest::newRow("bottom row") << "001001001" << TResult::CrossWin;
-    QTest::newRow("middle column") << "000111000" << TResult::CrossWin;
-    QTest::newRow("right column") << "000000111" << TResult::CrossWin;
-    QTest::newRow("diagonal 1 5 9") << "100010001" << TResult::CrossWin;
-    QTest::newRow("diagonal 3 5 7") << "001010100" << TResult::CrossWin;
-    QTest::newRow("circle line") << "220200200" << TResult::CircleWin;
-    QTest::newRow("circle line on a full board") << "221211212" << TResult::CircleWin;
+    QTest::addColumn<Result>("result");
+    QTest::newRow("empty board is open") << "000000000" << Result::kOpen;
+    QTest::newRow("full board without a line is a draw") << "121211212" << Result::kDraw;
+    QTest::newRow("left column wins with cells left") << "111000000" << Result::kCrossWin;
+    QTest::newRow("top row") << "100100100" << Result::kCrossWin;
+    QTest::newRow("middle row") << "010010010" << Result::kCrossWin;
+    QTest::newRow("bottom row") << "001001001" << Result::kCrossWin;
+    QTest::newRow("middle column") << "000111000" << Result::kCrossWin;
+    QTest::newRow("right column") << "000000111" << Result::kCrossWin;
+    QTest::newRow("diagonal 1 5 9") << "100010001" << Result::kCrossWin;
+    QTest::newRow("diagonal 3 5 7") << "001010100" << Result::kCrossWin;
+    QTest::newRow("circle line") << "220200200" << Result::kCircleWin;
+    QTest::newRow("circle line on a full board") << "221211212" << Result::kCircleWin;
     // Only series games, played out to a full board, produce these.
-    QTest::newRow("lines for both count for the cross") << "111222000" << TResult::CrossWin;
-    QTest::newRow("mixed line is no line") << "112000000" << TResult::Open;
+    QTest::newRow("lines for both count for the cross") << "111222000" << Result::kCrossWin;
+    QTest::newRow("mixed line is no line") << "112000000" << Result::kOpen;
   }
   void result() {
     QFETCH(QString, board);
-    QFETCH(TResult, result);
+    QFETCH(Result, result);
     QCOMPARE(BoardResult(board.toStdString()), result);
   }
 
@@ -50,5 +50,5 @@ class TstBoard : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TstBoard)
+QTEST_APPLESS_MAIN(BoardTest)
 #include "tst_board.moc"

@@ -6,20 +6,20 @@
 #include "fakes.h"
 
 using namespace tictac;
-using tictac::test::TFixture;
-using tictac::test::TScriptedRandom;
+using tictac::test::Fixture;
+using tictac::test::ScriptedRandom;
 
 namespace {
 
-TListBook BookOf(const QStringList& items) {
+ListBook BookOf(const QStringList& items) {
   std::vector<std::string> list;
   for (const QString& item : items) list.push_back(item.toStdString());
-  return TListBook(std::move(list));
+  return ListBook(std::move(list));
 }
 
 }  // namespace
 
-class TstBook : public QObject {
+class BookTest : public QObject {
   Q_OBJECT
  private slots:
   void shippedBook_data() {
@@ -58,7 +58,7 @@ class TstBook : public QObject {
     QFETCH(QList<int>, draws);
     QFETCH(int, expected);
     QFETCH(int, drawRange);
-    TScriptedRandom random;
+    ScriptedRandom random;
     random.strict = true;
     random.ints.assign(draws.begin(), draws.end());
     QCOMPARE(BookMove(board.toStdString(), ShippedBook(), random), expected);
@@ -91,7 +91,7 @@ class TstBook : public QObject {
     QFETCH(QStringList, items);
     QFETCH(QList<int>, draws);
     QFETCH(int, expected);
-    TScriptedRandom random;
+    ScriptedRandom random;
     random.strict = true;
     random.ints.assign(draws.begin(), draws.end());
     QCOMPARE(BookMove(kEmptyBoard, BookOf(items), random), expected);
@@ -99,17 +99,17 @@ class TstBook : public QObject {
   }
 
   void brokenBookLeavesTheMoveToTheSelector() {
-    TFixture f;
-    const TListBook broken = BookOf({"000000000", "100000000\tx"});
-    TComputer computer(f.game, broken);
+    Fixture f;
+    const ListBook broken = BookOf({"000000000", "100000000\tx"});
+    Computer computer(f.game, broken);
     f.random.strict = true;
     f.random.ints = {4};  // the item without a TAB draws its character '0'
     f.controls.computerBegins = true;
     f.game.NewGame();
     computer.ComputerTurn();
-    QCOMPARE(f.state().Board, TBoard("000020000"));  // the selector's centre
+    QCOMPARE(f.state().board, Board("000020000"));  // the selector's centre
   }
 };
 
-QTEST_APPLESS_MAIN(TstBook)
+QTEST_APPLESS_MAIN(BookTest)
 #include "tst_book.moc"

@@ -11,7 +11,7 @@
 using namespace tictac;
 using namespace tictac::test;
 
-class TstDesktopWindow : public QObject {
+class DesktopWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { QAccessible::setActive(true); }
@@ -19,28 +19,28 @@ class TstDesktopWindow : public QObject {
   void controlsHaveAccessibleNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("new game") << "Button1" << "Neues Spiel";
-    QTest::newRow("series") << "Button2" << "Computer gegen Computer";
-    QTest::newRow("computer begins") << "CheckBox1" << "Computer beginnt";
-    QTest::newRow("intelligence") << "Spin1" << "Intelligenz";
-    QTest::newRow("score view") << "pb2" << "Ergebnisse";
-    QTest::newRow("board view") << "pb1" << "Spielfeld";
+    QTest::newRow("new game") << "newGameButton" << "Neues Spiel";
+    QTest::newRow("series") << "seriesButton" << "Computer gegen Computer";
+    QTest::newRow("computer begins") << "computerBeginsBox" << "Computer beginnt";
+    QTest::newRow("intelligence") << "intelligenceField" << "Intelligenz";
+    QTest::newRow("score view") << "scoreView" << "Ergebnisse";
+    QTest::newRow("board view") << "boardView" << "Spielfeld";
   }
   void controlsHaveAccessibleNames() {
     QFETCH(QString, control);
-    TWindowFixture f;
+    WindowFixture f;
     const std::map<QString, QWidget*> controls{
-        {"Button1", f.window.Button1}, {"Button2", f.window.Button2},
-        {"CheckBox1", f.window.CheckBox1}, {"Spin1", f.window.Spin1},
-        {"pb2", f.window.pb2}, {"pb1", f.window.pb1}};
+        {"newGameButton", NewGameButton(f.window)}, {"seriesButton", SeriesButton(f.window)},
+        {"computerBeginsBox", ComputerBeginsBox(f.window)}, {"intelligenceField", IntelligenceField(f.window)},
+        {"scoreView", ScoreView(f.window)}, {"boardView", BoardView(f.window)}};
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(controls.at(control));
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
   }
 
   void cellsTellWhatStandsInThem() {
-    TWindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(f.window.pb1);
+    WindowFixture f;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
     QVERIFY(board);
     QCOMPARE(board->childCount(), 9);
     QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5: leer"));
@@ -52,28 +52,28 @@ class TstDesktopWindow : public QObject {
     QCOMPARE(board->child(0)->parent(), board);
 
     // A cell lies where it is drawn, and pressing it plays it.
-    const QPoint centre = f.window.pb1->mapToGlobal(f.CellCentre(9));
+    const QPoint centre = BoardView(f.window)->mapToGlobal(f.CellCentre(9));
     QCOMPARE(board->childAt(centre.x(), centre.y()), board->child(8));
     QAccessibleActionInterface* action = board->child(8)->actionInterface();
     QVERIFY(action);
     action->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(f.state().Board[8], kCross);
+    QCOMPARE(f.state().board[8], kCross);
     QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9: Kreuz"));
   }
 
   void scoreViewDescribesTheCounts() {
-    TWindowFixture f;
+    WindowFixture f;
     for (const int n : {3, 4, 9, 7, 8}) QVERIFY(f.PlayCross(n));
-    QCOMPARE(f.state().CrossWins, 1);
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.window.pb2)->text(QAccessible::Description),
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(QAccessible::queryAccessibleInterface(ScoreView(f.window))->text(QAccessible::Description),
              QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
   }
 
   void qtTextsAreGerman() {
     QTranslator translator;
     QVERIFY(InstallGermanQtTexts(translator));
-    TWindowFixture f;
-    auto* edit = f.window.Spin1->findChild<QLineEdit*>();
+    WindowFixture f;
+    auto* edit = IntelligenceField(f.window)->findChild<QLineEdit*>();
     QVERIFY(edit);
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     QStringList texts;
@@ -84,5 +84,5 @@ class TstDesktopWindow : public QObject {
   }
 };
 
-QTEST_MAIN(TstDesktopWindow)
+QTEST_MAIN(DesktopWindowTest)
 #include "tst_desktop_window.moc"

@@ -7,34 +7,34 @@
 #include "fakes.h"
 
 using namespace tictac;
-using tictac::test::TFixture;
-using tictac::test::TSeededFixture;
+using tictac::test::Fixture;
+using tictac::test::SeededFixture;
 
 namespace {
 
 // Clicks on the cells given as digits, each for the side to move.
-void Click(TFixture& f, const QString& cells) {
+void Click(Fixture& f, const QString& cells) {
   for (QChar c : cells) f.game.PlaceMark(c.digitValue() - 1);
 }
 
 }  // namespace
 
-class TstGame : public QObject {
+class GameTest : public QObject {
   Q_OBJECT
  private slots:
   void startsWithAnEmptyBoardAndTheCrossToMove() {
-    TFixture f;
+    Fixture f;
     QCOMPARE(f.random.randomized, 1);
-    QCOMPARE(f.state().Board, kEmptyBoard);
-    QCOMPARE(f.state().ResultText, std::string());
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QCOMPARE(f.state().resultText, std::string());
     QCOMPARE(f.view.result, std::string());
-    QCOMPARE(f.state().CrossWins, 0);
-    QCOMPARE(f.state().CircleWins, 0);
-    QCOMPARE(f.state().Draws, 0);
-    QVERIFY(!f.state().ComputerToMove);
-    QVERIFY(f.state().GameActive);
+    QCOMPARE(f.state().crossWins, 0);
+    QCOMPARE(f.state().circleWins, 0);
+    QCOMPARE(f.state().draws, 0);
+    QVERIFY(!f.state().computerToMove);
+    QVERIFY(f.state().gameActive);
     QVERIFY(f.view.timerRunning);
-    QVERIFY(f.state().SeriesIdle);
+    QVERIFY(f.state().seriesIdle);
     QCOMPARE(f.game.ElapsedText(f.ticks.now), std::string("00:00:00"));
   }
 
@@ -44,50 +44,50 @@ class TstGame : public QObject {
   }
   void computerBeginsOpensFromTheBook() {
     QFETCH(int, draw);
-    TFixture f;
+    Fixture f;
     f.random.strict = true;
     f.controls.computerBegins = true;
     f.game.NewGame();
-    QVERIFY(f.state().ComputerToMove);  // read at the new game
+    QVERIFY(f.state().computerToMove);  // read at the new game
     f.random.ints = {draw};
     f.computer.ComputerTurn();
-    TBoard expected = kEmptyBoard;
+    Board expected = kEmptyBoard;
     expected[draw] = kCircle;
-    QCOMPARE(f.state().Board, expected);
+    QCOMPARE(f.state().board, expected);
     QCOMPARE(f.random.belowCalls, std::vector<int>{9});  // drawn over "123456789"
-    QVERIFY(!f.state().ComputerToMove);
+    QVERIFY(!f.state().computerToMove);
   }
 
   void computerBeginsIsReadAtEachNewGame() {
-    TFixture f;
+    Fixture f;
     f.controls.computerBegins = true;
-    QVERIFY(!f.state().ComputerToMove);  // the running game keeps its side
+    QVERIFY(!f.state().computerToMove);  // the running game keeps its side
     f.game.NewGame();
-    QVERIFY(f.state().ComputerToMove);
+    QVERIFY(f.state().computerToMove);
     f.controls.computerBegins = false;
     f.game.NewGame();
-    QVERIFY(!f.state().ComputerToMove);
+    QVERIFY(!f.state().computerToMove);
   }
 
   void crossWinsAgainstTheRulesWith34978() {
-    TFixture f;
+    Fixture f;
     f.random.strict = true;  // book and rules only: no random draw allowed
     const int crosses[] = {3, 4, 9, 7, 8};
     const int answers[] = {5, 1, 6, 2};
     for (int i = 0; i < 5; ++i) {
       f.game.PlaceMark(crosses[i] - 1);
       if (i == 4) break;
-      const TBoard before = f.state().Board;
+      const Board before = f.state().board;
       f.computer.ComputerTurn();
-      QCOMPARE(f.state().Board[answers[i] - 1], kCircle);
-      TBoard after = before;
+      QCOMPARE(f.state().board[answers[i] - 1], kCircle);
+      Board after = before;
       after[answers[i] - 1] = kCircle;
-      QCOMPARE(f.state().Board, after);
+      QCOMPARE(f.state().board, after);
     }
-    QCOMPARE(f.state().Board, TBoard("221122111"));
-    QCOMPARE(f.state().ResultText, kTextCrossWins);
-    QCOMPARE(f.state().CrossWins, 1);
-    QVERIFY(!f.state().GameActive);
+    QCOMPARE(f.state().board, Board("221122111"));
+    QCOMPARE(f.state().resultText, kTextCrossWins);
+    QCOMPARE(f.state().crossWins, 1);
+    QVERIFY(!f.state().gameActive);
   }
 
   void eachResultIsLabelledAndCountedOnce_data() {
@@ -109,37 +109,37 @@ class TstGame : public QObject {
     QFETCH(int, crossWins);
     QFETCH(int, circleWins);
     QFETCH(int, draws);
-    TFixture f;
+    Fixture f;
     f.controls.computerBegins = computerBegins;
     f.game.NewGame();
     Click(f, clicks.left(clicks.size() - 1));
-    QVERIFY(f.state().GameActive);
-    QCOMPARE(f.state().ResultText, std::string());
+    QVERIFY(f.state().gameActive);
+    QCOMPARE(f.state().resultText, std::string());
     Click(f, clicks.right(1));
     // Repaints after the end draw again but do not score again.
     f.game.RepaintBoardView();
     f.game.RepaintBoardView();
-    QCOMPARE(f.state().ResultText, text.toStdString());
+    QCOMPARE(f.state().resultText, text.toStdString());
     QCOMPARE(f.view.result, text.toStdString());
-    QCOMPARE(f.state().CrossWins, crossWins);
-    QCOMPARE(f.state().CircleWins, circleWins);
-    QCOMPARE(f.state().Draws, draws);
-    QVERIFY(!f.state().GameActive);
+    QCOMPARE(f.state().crossWins, crossWins);
+    QCOMPARE(f.state().circleWins, circleWins);
+    QCOMPARE(f.state().draws, draws);
+    QVERIFY(!f.state().gameActive);
     QVERIFY(!f.view.timerRunning);
   }
 
   void clicksAfterTheEndAreIgnored() {
-    TFixture f;
+    Fixture f;
     Click(f, "14253");
-    QVERIFY(!f.state().GameActive);
-    const TBoard board = f.state().Board;
-    const bool toMove = f.state().ComputerToMove;
+    QVERIFY(!f.state().gameActive);
+    const Board board = f.state().board;
+    const bool toMove = f.state().computerToMove;
     const int draws = f.view.boardDraws;
     f.game.PlaceMark(8);
-    QCOMPARE(f.state().Board, board);
-    QCOMPARE(f.state().ComputerToMove, toMove);
+    QCOMPARE(f.state().board, board);
+    QCOMPARE(f.state().computerToMove, toMove);
     QCOMPARE(f.view.boardDraws, draws);  // not even a repaint
-    QCOMPARE(f.state().CrossWins, 1);
+    QCOMPARE(f.state().crossWins, 1);
   }
 
   void clicksThatWriteNothingStillRepaint_data() {
@@ -150,33 +150,33 @@ class TstGame : public QObject {
   }
   void clicksThatWriteNothingStillRepaint() {
     QFETCH(int, index);
-    TFixture f;
+    Fixture f;
     Click(f, "15");
-    const TBoard board = f.state().Board;
-    QCOMPARE(board, TBoard("100020000"));
+    const Board board = f.state().board;
+    QCOMPARE(board, Board("100020000"));
     const int boardDraws = f.view.boardDraws;
     const int scoreDraws = f.view.scoreDraws;
     f.game.PlaceMark(index);
-    QCOMPARE(f.state().Board, board);
-    QVERIFY(!f.state().ComputerToMove);
+    QCOMPARE(f.state().board, board);
+    QVERIFY(!f.state().computerToMove);
     QCOMPARE(f.view.boardDraws, boardDraws + 1);
     QCOMPARE(f.view.scoreDraws, scoreDraws + 1);
   }
 
   void clickPlaysForTheSideToMove() {
-    TFixture f;
+    Fixture f;
     f.controls.computerBegins = true;
     f.game.NewGame();
     f.game.PlaceMark(4);
-    QCOMPARE(f.state().Board, TBoard("000020000"));
-    QVERIFY(!f.state().ComputerToMove);
+    QCOMPARE(f.state().board, Board("000020000"));
+    QVERIFY(!f.state().computerToMove);
     f.game.PlaceMark(0);
-    QCOMPARE(f.state().Board, TBoard("100020000"));
-    QVERIFY(f.state().ComputerToMove);
+    QCOMPARE(f.state().board, Board("100020000"));
+    QVERIFY(f.state().computerToMove);
   }
 
   void countersSurviveNewGames() {
-    TFixture f;
+    Fixture f;
     Click(f, "14253");          // cross wins
     f.game.NewGame();
     Click(f, "142596");         // circle wins
@@ -185,68 +185,68 @@ class TstGame : public QObject {
     f.game.NewGame();
     Click(f, "132465798");      // draw
     f.game.NewGame();
-    QCOMPARE(f.state().CrossWins, 1);
-    QCOMPARE(f.state().CircleWins, 1);
-    QCOMPARE(f.state().Draws, 1);
-    QCOMPARE(f.state().Board, kEmptyBoard);
-    QCOMPARE(f.state().ResultText, std::string());
-    QVERIFY(f.state().GameActive);
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(f.state().circleWins, 1);
+    QCOMPARE(f.state().draws, 1);
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QCOMPARE(f.state().resultText, std::string());
+    QVERIFY(f.state().gameActive);
   }
 
   void newGameDuringASeriesOnlyAsksItToStop() {
-    TSeededFixture f;
+    SeededFixture f;
     f.random.Seed(1);
     bool checked = false;
     f.view.onPump = [&] {
       if (checked) return;
       checked = true;
-      const TBoard board = f.state().Board;
+      const Board board = f.state().board;
       const int draws = f.view.boardDraws;
       f.game.NewGame();
-      QVERIFY(f.state().SeriesIdle);
-      QVERIFY(!f.state().GameActive);
+      QVERIFY(f.state().seriesIdle);
+      QVERIFY(!f.state().gameActive);
       QVERIFY(!f.view.seriesCaption);  // "Abbruch" is gone with the request
-      QCOMPARE(f.state().Board, board);
+      QCOMPARE(f.state().board, board);
       QCOMPARE(f.view.boardDraws, draws);
-      QCOMPARE(f.state().CrossWins + f.state().CircleWins + f.state().Draws, 0);
+      QCOMPARE(f.state().crossWins + f.state().circleWins + f.state().draws, 0);
     };
     f.computer.RunSeries();
     QVERIFY(checked);
-    QVERIFY(!f.state().GameActive);  // the request started no game
+    QVERIFY(!f.state().gameActive);  // the request started no game
     f.game.NewGame();
-    QVERIFY(f.state().GameActive);
-    QCOMPARE(f.state().Board, kEmptyBoard);
+    QVERIFY(f.state().gameActive);
+    QCOMPARE(f.state().board, kEmptyBoard);
   }
 
   void ticksWhileTheCrossIsToMoveOnlyRefreshTheClock() {
-    TFixture f;
+    Fixture f;
     f.random.strict = true;
     Click(f, "1");
     f.computer.ComputerTurn();  // circle answers 5
-    QVERIFY(!f.state().ComputerToMove);
-    const TBoard board = f.state().Board;
+    QVERIFY(!f.state().computerToMove);
+    const Board board = f.state().board;
     const int draws = f.view.boardDraws;
     const auto calls = f.random.belowCalls;
     f.ticks.now += 65000;
     f.computer.ComputerTurn();
     f.computer.ComputerTurn();
     QCOMPARE(f.view.clock, std::string("00:01:05"));
-    QCOMPARE(f.state().Board, board);
-    QVERIFY(!f.state().ComputerToMove);
+    QCOMPARE(f.state().board, board);
+    QVERIFY(!f.state().computerToMove);
     QCOMPARE(f.view.boardDraws, draws);
     QCOMPARE(f.random.belowCalls, calls);
   }
 
   void computerToMoveFlipsAfterTheWinningMove() {
-    TFixture f;
+    Fixture f;
     f.random.strict = true;
     Click(f, "14259");  // crosses 1 2 9, circles 4 5: the circle wins at 6
-    QVERIFY(f.state().ComputerToMove);
+    QVERIFY(f.state().computerToMove);
     f.computer.ComputerTurn();
-    QCOMPARE(f.state().Board, TBoard("110222001"));
-    QCOMPARE(f.state().ResultText, kTextCircleWins);
-    QVERIFY(!f.state().GameActive);
-    QVERIFY(!f.state().ComputerToMove);
+    QCOMPARE(f.state().board, Board("110222001"));
+    QCOMPARE(f.state().resultText, kTextCircleWins);
+    QVERIFY(!f.state().gameActive);
+    QVERIFY(!f.state().computerToMove);
   }
 
   void clock_data() {
@@ -271,13 +271,13 @@ class TstGame : public QObject {
     QFETCH(int, msOfDay);
     QFETCH(QString, text);
     QCOMPARE(ElapsedMsOfDay(now, start), msOfDay);
-    TFixture f;
-    f.state().StartTick = start;
+    Fixture f;
+    f.state().startTick = start;
     QCOMPARE(f.game.ElapsedText(now), text.toStdString());
   }
 
   void clockRunsFromTheStartOfTheGame() {
-    TFixture f;
+    Fixture f;
     f.ticks.now = 0xFFFFFFFFu - 500;
     f.game.NewGame();
     f.ticks.now = 1500;  // 2001 ms later, across the wrap
@@ -286,5 +286,5 @@ class TstGame : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TstGame)
+QTEST_APPLESS_MAIN(GameTest)
 #include "tst_game.moc"

@@ -5,7 +5,7 @@
 
 using namespace tictac;
 
-class TstGeometry : public QObject {
+class GeometryTest : public QObject {
   Q_OBJECT
  private slots:
   void geometry_data() {
@@ -27,10 +27,10 @@ class TstGeometry : public QObject {
   void geometry() {
     QFETCH(int, w);
     QFETCH(int, h);
-    const TBoardGeometry g = ComputeGeometry(w, h);
-    QTEST(g.Left, "left");
-    QTEST(g.Top, "top");
-    QTEST(g.Cell, "cell");
+    const BoardGeometry g = ComputeGeometry(w, h);
+    QTEST(g.left, "left");
+    QTEST(g.top, "top");
+    QTEST(g.cell, "cell");
   }
 
   void cellAt_data() {
@@ -67,5 +67,5 @@ class TstGeometry : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TstGeometry)
+QTEST_APPLESS_MAIN(GeometryTest)
 #include "tst_geometry.moc"

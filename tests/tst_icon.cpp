@@ -14,12 +14,12 @@ const QString kIconPath = QStringLiteral(":/icons/de.tictactoe.tictactoe.svg");
 // The drawing's own coordinates: a 48 x 48 view box, three units per pixel
 // at 16 px. Each point sits on a pixel centre at 16 px, so the smallest size
 // samples a pixel the shape covers whole rather than an anti-aliased edge.
-struct TSample {
+struct Sample {
   const char* what;
   double x, y;
   const char* kind;
 };
-constexpr TSample kSamples[] = {
+constexpr Sample kSamples[] = {
     {"cross, centre of the top-left cell", 10.5, 10.5, "navy"},
     {"cross, lower-left arm", 7.5, 10.5, "navy"},
     {"circle, right side of the ring", 28.5, 25.5, "red"},
@@ -45,7 +45,7 @@ QColor PixelAt(const QImage& image, double x, double y) {
 
 }  // namespace
 
-class TstIcon : public QObject {
+class IconTest : public QObject {
   Q_OBJECT
  private slots:
   void drawsCrossAndCircle_data() {
@@ -70,7 +70,7 @@ class TstIcon : public QObject {
     QVERIFY2(!image.isNull(), "no SVG plugin could draw the icon");
     QCOMPARE(image.size(), QSize(size, size) * dpr);
     QCOMPARE(image.devicePixelRatio(), dpr);
-    for (const TSample& sample : kSamples) {
+    for (const Sample& sample : kSamples) {
       const QString where = QString::fromLatin1(sample.what) + QStringLiteral(": ");
       QCOMPARE(where + Kind(PixelAt(image, sample.x, sample.y)),
                where + QString::fromLatin1(sample.kind));
@@ -86,5 +86,5 @@ class TstIcon : public QObject {
   }
 };
 
-QTEST_MAIN(TstIcon)
+QTEST_MAIN(IconTest)
 #include "tst_icon.moc"

@@ -23,7 +23,7 @@ void AddRatios() {
 }
 }  // namespace
 
-class TstPainting : public QObject {
+class PaintingTest : public QObject {
   Q_OBJECT
  private slots:
   void boardImageIsInDevicePixels_data() { AddRatios(); }
@@ -57,8 +57,8 @@ class TstPainting : public QObject {
     // A cross on cell 1 (top left), a circle on cell 5, a cross on cell 3
     // (bottom left): cells run down the columns.
     const QImage image = RenderBoard(kShipped, dpr, "101020000");
-    const TBoardGeometry g = ComputeGeometry(752, 714);
-    QCOMPARE(g.Cell, 216);
+    const BoardGeometry g = ComputeGeometry(752, 714);
+    QCOMPARE(g.cell, 216);
     // Cross centre and the ends of its strokes.
     QVERIFY(IsColour(PixelAt(image, 159, 140), kNavy));
     QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72), kNavy));
@@ -90,19 +90,19 @@ class TstPainting : public QObject {
     // stroking each mark in place draws, pixel for pixel up to rounding.
     QFETCH(qreal, dpr);
     QFETCH(QSize, size);
-    const TBoard board = "121212211";
-    TCanvas direct = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white);
+    const Board board = "121212211";
+    Canvas direct = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white);
     {
-      QPainter painter(&direct.Image);
+      QPainter painter(&direct.image);
       PaintBoard(painter, size, board);
     }
-    TBoardRenderer renderer;
-    const QImage whole = renderer.Render(size, QRect(QPoint(0, 0), size), dpr, board).Image;
-    QCOMPARE(whole.size(), direct.Image.size());
+    BoardRenderer renderer;
+    const QImage whole = renderer.Render(size, QRect(QPoint(0, 0), size), dpr, board).image;
+    QCOMPARE(whole.size(), direct.image.size());
     int worst = 0;
     for (int y = 0; y < whole.height(); ++y)
       for (int x = 0; x < whole.width(); ++x) {
-        const QColor a = whole.pixelColor(x, y), b = direct.Image.pixelColor(x, y);
+        const QColor a = whole.pixelColor(x, y), b = direct.image.pixelColor(x, y);
         worst = std::max({worst, qAbs(a.red() - b.red()), qAbs(a.green() - b.green()),
                           qAbs(a.blue() - b.blue())});
       }
@@ -110,10 +110,10 @@ class TstPainting : public QObject {
 
     // A part rendered alone is that part of the whole.
     const QRect part = MarkBounds(size, 5) & QRect(QPoint(0, 0), size);
-    const TCanvas piece = renderer.Render(size, part, dpr, board);
+    const Canvas piece = renderer.Render(size, part, dpr, board);
     const QRect device = DeviceRect(part, dpr);
-    QCOMPARE(piece.Origin * dpr, QPointF(device.topLeft()));
-    QCOMPARE(piece.Image.convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(piece.origin * dpr, QPointF(device.topLeft()));
+    QCOMPARE(piece.image.convertToFormat(QImage::Format_RGB32),
              whole.copy(device).convertToFormat(QImage::Format_RGB32));
   }
 
@@ -164,5 +164,5 @@ class TstPainting : public QObject {
   }
 };
 
-QTEST_MAIN(TstPainting)
+QTEST_MAIN(PaintingTest)
 #include "tst_painting.moc"

@@ -10,21 +10,21 @@
 #include "fakes.h"
 
 using namespace tictac;
-using tictac::test::TScriptedRandom;
-Q_DECLARE_METATYPE(tictac::TVariant)
+using tictac::test::ScriptedRandom;
+Q_DECLARE_METATYPE(tictac::Variant)
 
 namespace {
 
 constexpr int kBoardCount = 19683;  // 3^9
 
 // Board number n, read as nine base-3 digits; cell 1 is the lowest digit.
-TBoard BoardNumber(int n) {
-  TBoard board(9, kEmpty);
+Board BoardNumber(int n) {
+  Board board(9, kEmpty);
   for (int i = 0; i < 9; ++i, n /= 3) board[i] = static_cast<char>('0' + n % 3);
   return board;
 }
 
-TBoard SwapMarks(TBoard board) {
+Board SwapMarks(Board board) {
   for (char& c : board) {
     if (c == kCross) c = kCircle;
     else if (c == kCircle) c = kCross;
@@ -32,20 +32,20 @@ TBoard SwapMarks(TBoard board) {
   return board;
 }
 
-const char* VariantName(TVariant variant) {
+const char* VariantName(Variant variant) {
   switch (variant) {
-    case TVariant::Interactive: return "interactive";
-    case TVariant::SeriesCircle: return "series circle";
-    case TVariant::SeriesCross: return "series cross";
+    case Variant::kInteractive: return "interactive";
+    case Variant::kSeriesCircle: return "series circle";
+    case Variant::kSeriesCross: return "series cross";
   }
   return "?";
 }
 
 // An independent reading of the rule list: the win, block and extend tiers
 // come from the line table rather than from a list of cell pairs.
-class TOracle {
+class Oracle {
  public:
-  TOracle(const TBoard& board, char own, char opp, TVariant variant)
+  Oracle(const Board& board, char own, char opp, Variant variant)
       : board_(board), own_(own), opp_(opp), variant_(variant) {}
 
   // The cell the rules pick and the tier that picked it.
@@ -94,7 +94,7 @@ class TOracle {
       }
       // The interactive circle also answers crosses on 3 and 7 on cell 2,
       // ahead of blocking at 5: a quirk kept on purpose.
-      if (t == 2 && variant_ == TVariant::Interactive && Is(3, opp_) &&
+      if (t == 2 && variant_ == Variant::kInteractive && Is(3, opp_) &&
           Is(7, opp_))
         return t;
     }
@@ -131,30 +131,30 @@ class TOracle {
     return 0;
   }
 
-  const TBoard& board_;
+  const Board& board_;
   char own_, opp_;
-  TVariant variant_;
+  Variant variant_;
 };
 
-std::pair<char, char> MarksOf(TVariant variant) {
-  return variant == TVariant::SeriesCross ? std::pair{kCross, kCircle}
+std::pair<char, char> MarksOf(Variant variant) {
+  return variant == Variant::kSeriesCross ? std::pair{kCross, kCircle}
                                           : std::pair{kCircle, kCross};
 }
 
 }  // namespace
 
-class TstSelector : public QObject {
+class SelectorTest : public QObject {
   Q_OBJECT
  private slots:
   void rulesAgreeWithTheLineTableOnEveryBoard() {
     int decidedBy[6] = {};  // win, block, corner, extend, centre, none
     const char* tiers[6] = {"win", "block", "corner", "extend", "centre", "none"};
-    for (TVariant variant : {TVariant::Interactive, TVariant::SeriesCircle,
-                             TVariant::SeriesCross}) {
+    for (Variant variant : {Variant::kInteractive, Variant::kSeriesCircle,
+                             Variant::kSeriesCross}) {
       for (auto [own, opp] : {std::pair{kCircle, kCross}, std::pair{kCross, kCircle}}) {
         for (int n = 0; n < kBoardCount; ++n) {
-          const TBoard board = BoardNumber(n);
-          const auto [expected, tier] = TOracle(board, own, opp, variant).Move();
+          const Board board = BoardNumber(n);
+          const auto [expected, tier] = Oracle(board, own, opp, variant).Move();
           const int actual = RuleMove(board, own, opp, variant);
           if (actual != expected) {
             QFAIL(qPrintable(QStringLiteral("board %1, own %2, %3: RuleMove %4, expected %5 (%6)")
@@ -177,28 +177,28 @@ class TstSelector : public QObject {
 
   void chooseMoveAtFullIntelligence_data() {
     QTest::addColumn<QString>("board");
-    QTest::addColumn<TVariant>("variant");
+    QTest::addColumn<Variant>("variant");
     QTest::addColumn<int>("expected");
-    QTest::newRow("empty board, interactive: centre") << "000000000" << TVariant::Interactive << 5;
-    QTest::newRow("empty board, series circle: centre") << "000000000" << TVariant::SeriesCircle << 5;
-    QTest::newRow("empty board, series cross: centre") << "000000000" << TVariant::SeriesCross << 5;
-    QTest::newRow("winning beats blocking") << "220110000" << TVariant::Interactive << 3;
-    QTest::newRow("crosses on 1 and 3 are blocked at 2") << "101000000" << TVariant::Interactive << 2;
-    QTest::newRow("crosses on 2 and 4 take corner 1") << "010100000" << TVariant::Interactive << 1;
+    QTest::newRow("empty board, interactive: centre") << "000000000" << Variant::kInteractive << 5;
+    QTest::newRow("empty board, series circle: centre") << "000000000" << Variant::kSeriesCircle << 5;
+    QTest::newRow("empty board, series cross: centre") << "000000000" << Variant::kSeriesCross << 5;
+    QTest::newRow("winning beats blocking") << "220110000" << Variant::kInteractive << 3;
+    QTest::newRow("crosses on 1 and 3 are blocked at 2") << "101000000" << Variant::kInteractive << 2;
+    QTest::newRow("crosses on 2 and 4 take corner 1") << "010100000" << Variant::kInteractive << 1;
     // The interactive circle's extra blocking alternative, kept on purpose.
-    QTest::newRow("crosses on 3 and 7, interactive: extra block at 2") << "001000100" << TVariant::Interactive << 2;
-    QTest::newRow("crosses on 3 and 7, series circle: block at 5") << "001000100" << TVariant::SeriesCircle << 5;
-    QTest::newRow("crosses on 3 and 7 around a circle, interactive: 2") << "001020100" << TVariant::Interactive << 2;
-    QTest::newRow("crosses on 3 and 7 around a circle, series circle: extend to 1") << "001020100" << TVariant::SeriesCircle << 1;
-    QTest::newRow("centre ignores the diagonal when extending") << "210000000" << TVariant::Interactive << 4;
-    QTest::newRow("circle on 9 against a centre cross extends to 3") << "000010002" << TVariant::Interactive << 3;
-    QTest::newRow("full board gives no cell") << "112221112" << TVariant::Interactive << 0;
+    QTest::newRow("crosses on 3 and 7, interactive: extra block at 2") << "001000100" << Variant::kInteractive << 2;
+    QTest::newRow("crosses on 3 and 7, series circle: block at 5") << "001000100" << Variant::kSeriesCircle << 5;
+    QTest::newRow("crosses on 3 and 7 around a circle, interactive: 2") << "001020100" << Variant::kInteractive << 2;
+    QTest::newRow("crosses on 3 and 7 around a circle, series circle: extend to 1") << "001020100" << Variant::kSeriesCircle << 1;
+    QTest::newRow("centre ignores the diagonal when extending") << "210000000" << Variant::kInteractive << 4;
+    QTest::newRow("circle on 9 against a centre cross extends to 3") << "000010002" << Variant::kInteractive << 3;
+    QTest::newRow("full board gives no cell") << "112221112" << Variant::kInteractive << 0;
   }
   void chooseMoveAtFullIntelligence() {
     QFETCH(QString, board);
-    QFETCH(TVariant, variant);
+    QFETCH(Variant, variant);
     QFETCH(int, expected);
-    TScriptedRandom random;
+    ScriptedRandom random;
     random.strict = true;  // the rules decide: no integer draw may be taken
     random.reals = {std::nextafter(1.0, 0.0)};
     const auto [own, opp] = MarksOf(variant);
@@ -227,11 +227,11 @@ class TstSelector : public QObject {
     QFETCH(double, r);
     QFETCH(bool, rules);
     // On the empty board the rules say 5; the scripted random draw says 1.
-    TScriptedRandom random;
+    ScriptedRandom random;
     random.strict = true;
     random.reals = {r};
     if (!rules) random.ints = {0};
-    QCOMPARE(ChooseMove(kEmptyBoard, kCircle, kCross, TVariant::Interactive,
+    QCOMPARE(ChooseMove(kEmptyBoard, kCircle, kCross, Variant::kInteractive,
                         intelligence, random),
              rules ? 5 : 1);
     QCOMPARE(random.belowCalls.size(), rules ? std::size_t{0} : std::size_t{1});
@@ -256,12 +256,12 @@ class TstSelector : public QObject {
     QFETCH(int, intelligence);
     QFETCH(QList<int>, draws);
     QFETCH(int, expected);
-    TScriptedRandom random;
+    ScriptedRandom random;
     random.strict = true;
     random.reals = {0.5};
     random.ints.assign(draws.begin(), draws.end());
     QCOMPARE(ChooseMove(board.toStdString(), kCircle, kCross,
-                        TVariant::Interactive, intelligence, random),
+                        Variant::kInteractive, intelligence, random),
              expected);
     QVERIFY2(random.ints.empty(), "every scripted draw up to the empty cell is taken");
     for (int k : random.belowCalls) QCOMPARE(k, 9);
@@ -269,9 +269,9 @@ class TstSelector : public QObject {
 
   void seriesCrossMirrorsSeriesCircle() {
     for (int n = 0; n < kBoardCount; ++n) {
-      const TBoard board = BoardNumber(n);
-      const int cross = RuleMove(board, kCross, kCircle, TVariant::SeriesCross);
-      const int circle = RuleMove(SwapMarks(board), kCircle, kCross, TVariant::SeriesCircle);
+      const Board board = BoardNumber(n);
+      const int cross = RuleMove(board, kCross, kCircle, Variant::kSeriesCross);
+      const int circle = RuleMove(SwapMarks(board), kCircle, kCross, Variant::kSeriesCircle);
       if (cross != circle) {
         QFAIL(qPrintable(QStringLiteral("board %1: series cross %2, mirrored series circle %3")
                              .arg(QString::fromStdString(board))
@@ -282,5 +282,5 @@ class TstSelector : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TstSelector)
+QTEST_APPLESS_MAIN(SelectorTest)
 #include "tst_selector.moc"

@@ -9,21 +9,21 @@
 #include "fakes.h"
 
 using namespace tictac;
-using tictac::test::TScriptedRandom;
-using tictac::test::TSeededFixture;
+using tictac::test::ScriptedRandom;
+using tictac::test::SeededFixture;
 
 namespace {
 
-int Marks(const TBoard& board) {
+int Marks(const Board& board) {
   return static_cast<int>(std::count_if(board.begin(), board.end(),
                                         [](char c) { return c != kEmpty; }));
 }
 
-int Games(const TGameState& s) { return s.CrossWins + s.CircleWins + s.Draws; }
+int Games(const GameState& s) { return s.crossWins + s.circleWins + s.draws; }
 
 // Walks every game a series can play at full intelligence, whatever its
 // random draws are, by asking the book and the selector for each draw.
-class TSeriesTree {
+class SeriesTree {
  public:
   int leaves = 0;
   int bookDrawNodes = 0;  // positions where the book draws among several cells
@@ -31,11 +31,11 @@ class TSeriesTree {
   QString failure;
 
   // The series opens with the circle; a finished line does not end a game.
-  void Walk(const TBoard& board, bool circleToMove) {
+  void Walk(const Board& board, bool circleToMove) {
     if (!failure.isEmpty()) return;
     if (!HasEmptyCell(board)) {
       ++leaves;
-      if (BoardResult(board) != TResult::Draw)
+      if (BoardResult(board) != Result::kDraw)
         failure = QStringLiteral("series game ends in %1, not a draw")
                       .arg(QString::fromStdString(board));
       return;
@@ -46,7 +46,7 @@ class TSeriesTree {
         failure = QStringLiteral("move %1 on %2").arg(cell).arg(QString::fromStdString(board));
         return;
       }
-      TBoard next = board;
+      Board next = board;
       next[cell - 1] = own;
       Walk(next, !circleToMove);
     }
@@ -54,19 +54,19 @@ class TSeriesTree {
 
  private:
   // Every cell the side to move can play here, one per possible draw.
-  std::vector<int> Choices(const TBoard& board, bool circleToMove) {
+  std::vector<int> Choices(const Board& board, bool circleToMove) {
     const char own = circleToMove ? kCircle : kCross;
     const char opp = circleToMove ? kCross : kCircle;
-    const TVariant variant =
-        circleToMove ? TVariant::SeriesCircle : TVariant::SeriesCross;
+    const Variant variant =
+        circleToMove ? Variant::kSeriesCircle : Variant::kSeriesCross;
     std::vector<int> cells;
 
-    TScriptedRandom probe;  // an unscripted draw reads 0
+    ScriptedRandom probe;  // an unscripted draw reads 0
     const int bookCell = BookMove(board, book_, probe);
     if (!probe.belowCalls.empty()) {
       ++bookDrawNodes;
       for (int d = 0; d < probe.belowCalls.front(); ++d) {
-        TScriptedRandom random;
+        ScriptedRandom random;
         random.strict = true;
         random.ints = {d};
         cells.push_back(BookMove(board, book_, random));
@@ -76,7 +76,7 @@ class TSeriesTree {
     if (bookCell > 0) return {bookCell};
 
     // At full intelligence the gate takes the rules for every r below 1.
-    TScriptedRandom ruled;
+    ScriptedRandom ruled;
     ruled.strict = true;
     ruled.reals = {kLargestDraw};
     ruled.ints = {0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -87,7 +87,7 @@ class TSeriesTree {
     ++fallbackNodes;
     for (int c = 1; c <= 9; ++c) {
       if (board[c - 1] != kEmpty) continue;
-      TScriptedRandom random;
+      ScriptedRandom random;
       random.strict = true;
       random.reals = {kLargestDraw};
       random.ints = {c - 1};
@@ -97,37 +97,37 @@ class TSeriesTree {
   }
 
   static inline const double kLargestDraw = std::nextafter(1.0, 0.0);
-  const TListBook book_ = ShippedBook();
+  const ListBook book_ = ShippedBook();
 };
 
 // Runs `action` at the pumps whose numbers are listed; records the loop's
 // nesting depth and what the series shows at each pause.
-struct TPumpScript {
-  struct TAction {
+struct PumpScript {
+  struct Action {
     int pump;
     char what;  // 'N' Neues Spiel, 'S' the series button, 'C' closing
   };
-  std::vector<TAction> actions;
+  std::vector<Action> actions;
   int depth = 0;
   int maxDepth = 0;
   QList<int> games;  // counted games at each pump
   QStringList faults;
 
-  void Install(TSeededFixture& f) {
+  void Install(SeededFixture& f) {
     f.view.onPump = [this, &f] {
       ++depth;
       maxDepth = std::max(maxDepth, depth);
       const int pump = f.view.pumps;
-      const TGameState& s = f.state();
+      const GameState& s = f.state();
       games.push_back(Games(s));
       // Four pauses inside each game after each pair of moves, the fifth
       // after it is scored: a reset or nested game would break the count.
       const int pause = (pump - 1) % 5;
       const int expectedMarks = pause < 4 ? 2 * (pause + 1) : 9;
-      if (Marks(s.Board) != expectedMarks)
-        faults << QStringLiteral("pump %1: board %2").arg(pump).arg(QString::fromStdString(s.Board));
-      if (s.GameActive) faults << QStringLiteral("pump %1: interactive game active").arg(pump);
-      for (const TAction& a : actions) {
+      if (Marks(s.board) != expectedMarks)
+        faults << QStringLiteral("pump %1: board %2").arg(pump).arg(QString::fromStdString(s.board));
+      if (s.gameActive) faults << QStringLiteral("pump %1: interactive game active").arg(pump);
+      for (const Action& a : actions) {
         if (a.pump != pump) continue;
         if (a.what == 'N') f.game.NewGame();
         if (a.what == 'S') f.computer.RunSeries();
@@ -140,11 +140,11 @@ struct TPumpScript {
 
 }  // namespace
 
-class TstSeries : public QObject {
+class SeriesTest : public QObject {
   Q_OBJECT
  private slots:
   void everySeriesGameAtFullIntelligenceIsADraw() {
-    TSeriesTree tree;
+    SeriesTree tree;
     tree.Walk(kEmptyBoard, true);
     QVERIFY2(tree.failure.isEmpty(), qPrintable(tree.failure));
     // Nine openings, four corners after the centre, and fallbacks on top.
@@ -154,12 +154,12 @@ class TstSeries : public QObject {
   }
 
   void unstoppedSeriesEndsAtTheDrawLimit() {
-    TSeededFixture f;
+    SeededFixture f;
     f.random.Seed(20240601);
     int games = 0;
     QStringList faults;
     f.view.onPump = [&] {
-      const TBoard& board = f.state().Board;
+      const Board& board = f.state().board;
       if (HasEmptyCell(board)) return;
       ++games;
       // The circle opens and fills the board; the cross does not move then.
@@ -169,13 +169,13 @@ class TstSeries : public QObject {
     f.computer.RunSeries();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(' ')));
     QCOMPARE(games, kSeriesDrawLimit);
-    QCOMPARE(f.state().Draws, kSeriesDrawLimit);
-    QCOMPARE(f.state().CrossWins, 0);
-    QCOMPARE(f.state().CircleWins, 0);
+    QCOMPARE(f.state().draws, kSeriesDrawLimit);
+    QCOMPARE(f.state().crossWins, 0);
+    QCOMPARE(f.state().circleWins, 0);
     QCOMPARE(f.view.pumps, 5 * kSeriesDrawLimit);
-    QVERIFY(f.state().SeriesIdle);
+    QVERIFY(f.state().seriesIdle);
     QVERIFY(!f.view.seriesCaption);
-    QVERIFY(!f.state().GameActive);
+    QVERIFY(!f.state().gameActive);
   }
 
   void stopRequestFinishesTheCurrentGame_data() {
@@ -191,11 +191,11 @@ class TstSeries : public QObject {
     QFETCH(int, stopAtPump);
     QFETCH(bool, viaNewGame);
     QFETCH(int, games);
-    TSeededFixture f;
+    SeededFixture f;
     f.random.Seed(7);
-    f.state().CrossWins = 3;  // tallies of interactive play
-    f.state().CircleWins = 4;
-    f.state().Draws = 5;
+    f.state().crossWins = 3;  // tallies of interactive play
+    f.state().circleWins = 4;
+    f.state().draws = 5;
     bool clearedAtStart = false;
     bool captionWhileRunning = false;
     f.view.onPump = [&] {
@@ -211,48 +211,48 @@ class TstSeries : public QObject {
     QVERIFY(clearedAtStart);
     QVERIFY(captionWhileRunning);
     QCOMPARE(f.view.pumps, 5 * games);
-    QVERIFY(!HasEmptyCell(f.state().Board));  // the last game was played out
-    QCOMPARE(f.state().Draws, games);
-    QCOMPARE(f.state().CrossWins + f.state().CircleWins, 0);
-    QVERIFY(f.state().SeriesIdle);
+    QVERIFY(!HasEmptyCell(f.state().board));  // the last game was played out
+    QCOMPARE(f.state().draws, games);
+    QCOMPARE(f.state().crossWins + f.state().circleWins, 0);
+    QVERIFY(f.state().seriesIdle);
     QVERIFY(!f.view.seriesCaption);
-    QVERIFY(!f.state().GameActive);  // a stop request starts no game
+    QVERIFY(!f.state().gameActive);  // a stop request starts no game
     QVERIFY(!f.view.timerRunning);
 
     f.game.NewGame();  // the series' counts stay into interactive play
-    QVERIFY(f.state().GameActive);
-    QCOMPARE(f.state().Draws, games);
+    QVERIFY(f.state().gameActive);
+    QCOMPARE(f.state().draws, games);
   }
 
   void doubleLinesCountForTheCross() {
     // Lines for both marks count for the cross: a quirk kept on purpose.
-    TSeededFixture f;
+    SeededFixture f;
     f.random.Seed(3);
     f.controls.intelligence = 0;
     int crossWins = 0, circleWins = 0, draws = 0, doubleLines = 0, games = 0;
     QStringList faults;
     f.view.onPump = [&] {
-      const TGameState& s = f.state();
-      if (HasEmptyCell(s.Board)) return;
-      const bool cross = HasLine(s.Board, kCross);
-      const bool circle = HasLine(s.Board, kCircle);
+      const GameState& s = f.state();
+      if (HasEmptyCell(s.board)) return;
+      const bool cross = HasLine(s.board, kCross);
+      const bool circle = HasLine(s.board, kCircle);
       if (cross && circle) {
         ++doubleLines;
-        if (s.CrossWins != crossWins + 1)
-          faults << QString::fromStdString(s.Board);
+        if (s.crossWins != crossWins + 1)
+          faults << QString::fromStdString(s.board);
       }
       crossWins += cross;
       circleWins += !cross && circle;
       draws += !cross && !circle;
-      if (s.CrossWins != crossWins || s.CircleWins != circleWins || s.Draws != draws)
-        faults << QStringLiteral("scored wrongly: %1").arg(QString::fromStdString(s.Board));
+      if (s.crossWins != crossWins || s.circleWins != circleWins || s.draws != draws)
+        faults << QStringLiteral("scored wrongly: %1").arg(QString::fromStdString(s.board));
       if (++games == 300) f.computer.RunSeries();
     };
     f.computer.RunSeries();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(' ')));
     QCOMPARE(games, 300);
     QVERIFY(doubleLines > 0);
-    QCOMPARE(f.state().CrossWins, crossWins);
+    QCOMPARE(f.state().crossWins, crossWins);
   }
 
   void requestsWhileAStoppedSeriesFinishes_data() {
@@ -274,9 +274,9 @@ class TstSeries : public QObject {
     QFETCH(QString, script);
     QFETCH(QList<int>, games);
     QFETCH(bool, gameAfter);
-    TSeededFixture f;
+    SeededFixture f;
     f.random.Seed(11);
-    TPumpScript pumps;
+    PumpScript pumps;
     for (const QString& step : script.split(' ')) {
       pumps.actions.push_back({step.chopped(1).toInt(), step.back().toLatin1()});
     }
@@ -285,19 +285,19 @@ class TstSeries : public QObject {
     QVERIFY2(pumps.faults.isEmpty(), qPrintable(pumps.faults.join("; ")));
     QCOMPARE(pumps.maxDepth, 1);  // no loop nested in another's pause
     QCOMPARE(pumps.games, games);
-    QVERIFY(f.state().SeriesIdle);
-    QVERIFY(!f.state().SeriesRunning);
+    QVERIFY(f.state().seriesIdle);
+    QVERIFY(!f.state().seriesRunning);
     QVERIFY(!f.view.seriesCaption);
-    QCOMPARE(f.state().GameActive, gameAfter);
+    QCOMPARE(f.state().gameActive, gameAfter);
     QCOMPARE(f.view.timerRunning, gameAfter);
     if (gameAfter) {
-      QCOMPARE(f.state().Board, kEmptyBoard);
-      QCOMPARE(f.state().Draws, 1);  // the series' game was scored and kept
+      QCOMPARE(f.state().board, kEmptyBoard);
+      QCOMPARE(f.state().draws, 1);  // the series' game was scored and kept
     } else {
-      QVERIFY(!HasEmptyCell(f.state().Board));
+      QVERIFY(!HasEmptyCell(f.state().board));
     }
   }
 };
 
-QTEST_APPLESS_MAIN(TstSeries)
+QTEST_APPLESS_MAIN(SeriesTest)
 #include "tst_series.moc"

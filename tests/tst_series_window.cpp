@@ -17,24 +17,24 @@ namespace {
 // Runs `during` once the series loop has played `games` games, from inside
 // one of its event pumps, then clicks "Computer gegen Computer" and returns
 // when the series handler does.
-void RunSeriesWith(TWindowFixture& f, int games, const std::function<void()>& during) {
+void RunSeriesWith(WindowFixture& f, int games, const std::function<void()>& during) {
   bool done = false;
   auto* poll = new QTimer(&f.window);
   QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
-    const TGameState& s = f.state();
-    if (done || !s.SeriesRunning) return;
-    if (s.CrossWins + s.Draws + s.CircleWins < games) return;
+    const GameState& s = f.state();
+    if (done || !s.seriesRunning) return;
+    if (s.crossWins + s.draws + s.circleWins < games) return;
     done = true;
     poll->stop();
     during();
   });
   poll->start(0);
-  QTest::mouseClick(f.window.Button2, Qt::LeftButton);
+  QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);
   delete poll;
   QVERIFY2(done, "the series ended before the test could act in it");
 }
 
-int Marks(const TBoard& board) {
+int Marks(const Board& board) {
   return static_cast<int>(std::count_if(board.begin(), board.end(),
                                         [](char c) { return c != kEmpty; }));
 }
@@ -45,105 +45,105 @@ QImage Grab(QWidget* widget) {
 
 }  // namespace
 
-class TstSeriesWindow : public QObject {
+class SeriesWindowTest : public QObject {
   Q_OBJECT
  private slots:
-  void abbruchStopsAfterTheCurrentGame() {
-    TWindowFixture f;
+  void stopClickStopsTheSeriesAfterItsGame() {
+    WindowFixture f;
     // Interactive scores are discarded when a series starts.
     QVERIFY(f.PlayCross(1));
     RunSeriesWith(f, 20, [&] {
-      QCOMPARE(f.window.Button2->text(), QStringLiteral("Abbruch"));
-      QVERIFY(!f.state().SeriesIdle);
-      QVERIFY(!f.state().GameActive);
-      QVERIFY(!f.window.Timer1->isActive());
-      QTest::mouseClick(f.window.Button2, Qt::LeftButton);
+      QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Abbruch"));
+      QVERIFY(!f.state().seriesIdle);
+      QVERIFY(!f.state().gameActive);
+      QVERIFY(!TurnTimer(f.window)->isActive());
+      QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);
       // The caption changes at once; the loop ends after its game.
-      QCOMPARE(f.window.Button2->text(), QStringLiteral("Computer gegen Computer"));
-      QVERIFY(f.state().SeriesIdle);
-      QVERIFY(f.state().SeriesRunning);
+      QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
+      QVERIFY(f.state().seriesIdle);
+      QVERIFY(f.state().seriesRunning);
     });
-    const TGameState& s = f.state();
-    QVERIFY(!s.SeriesRunning);
-    QVERIFY(s.SeriesIdle);
-    QVERIFY(!s.GameActive);
-    QVERIFY(s.Draws >= 20);
-    QCOMPARE(s.CrossWins + s.CircleWins, 0);  // full intelligence draws every game
-    QCOMPARE(Marks(s.Board), 9);               // the stopping game was played out
+    const GameState& s = f.state();
+    QVERIFY(!s.seriesRunning);
+    QVERIFY(s.seriesIdle);
+    QVERIFY(!s.gameActive);
+    QVERIFY(s.draws >= 20);
+    QCOMPARE(s.crossWins + s.circleWins, 0);  // full intelligence draws every game
+    QCOMPARE(Marks(s.board), 9);               // the stopping game was played out
     // The counts stay on display.
-    QTRY_COMPARE(Grab(f.window.pb2),
-                 RenderScore(f.window.pb2->size(), f.window.devicePixelRatioF(),
-                             {s.CrossWins, s.Draws, s.CircleWins})
+    QTRY_COMPARE(Grab(ScoreView(f.window)),
+                 RenderScore(ScoreView(f.window)->size(), f.window.devicePixelRatioF(),
+                             {s.crossWins, s.draws, s.circleWins})
                      .convertToFormat(QImage::Format_RGB32));
   }
 
   void duringASeriesTheBoardIgnoresClicks() {
-    TWindowFixture f;
+    WindowFixture f;
     RunSeriesWith(f, 3, [&] {
-      const TBoard before = f.state().Board;
+      const Board before = f.state().board;
       for (int n = 1; n <= 9; ++n) f.ClickCell(n);
-      QCOMPARE(f.state().Board, before);
-      QTest::mouseClick(f.window.Button2, Qt::LeftButton);
+      QCOMPARE(f.state().board, before);
+      QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);
     });
   }
 
   void newGameStopsTheSeriesWithoutStartingAGame() {
-    TWindowFixture f;
+    WindowFixture f;
     RunSeriesWith(f, 2, [&] {
-      QTest::mouseClick(f.window.Button1, Qt::LeftButton);
+      QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
       // The series is stopping: its button no longer offers "Abbruch".
-      QCOMPARE(f.window.Button2->text(), QStringLiteral("Computer gegen Computer"));
+      QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
     });
-    QVERIFY(!f.state().SeriesRunning);
-    QVERIFY(!f.state().GameActive);
-    QCOMPARE(Marks(f.state().Board), 9);
+    QVERIFY(!f.state().seriesRunning);
+    QVERIFY(!f.state().gameActive);
+    QCOMPARE(Marks(f.state().board), 9);
     // With the series over, "Neues Spiel" starts a game again.
-    QTest::mouseClick(f.window.Button1, Qt::LeftButton);
-    QVERIFY(f.state().GameActive);
-    QCOMPARE(f.state().Board, kEmptyBoard);
+    QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
+    QVERIFY(f.state().gameActive);
+    QCOMPARE(f.state().board, kEmptyBoard);
   }
 
   void secondNewGameWaitsForTheSeriesToEnd() {
-    TWindowFixture f;
+    WindowFixture f;
     bool gameDuringLoop = false;
     RunSeriesWith(f, 2, [&] {
-      QTest::mouseClick(f.window.Button1, Qt::LeftButton);  // stop request
-      QTest::mouseClick(f.window.Button1, Qt::LeftButton);  // a new game, please
-      gameDuringLoop = f.state().GameActive;
+      QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);  // stop request
+      QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);  // a new game, please
+      gameDuringLoop = f.state().gameActive;
     });
     QVERIFY(!gameDuringLoop);
     // Started as soon as the loop had returned, on a fresh board.
-    QVERIFY(f.state().GameActive);
-    QVERIFY(f.window.Timer1->isActive());
-    QCOMPARE(f.state().Board, kEmptyBoard);
-    QVERIFY(f.window.Label2->text().isEmpty());
+    QVERIFY(f.state().gameActive);
+    QVERIFY(TurnTimer(f.window)->isActive());
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QVERIFY(f.PlayCross(5));
-    QCOMPARE(Marks(f.state().Board), 2);
+    QCOMPARE(Marks(f.state().board), 2);
   }
 
   void closingDuringASeriesEndsTheEventLoop() {
     // Closing the window stops the series after its game, and the event
     // loop it was pumping returns instead of playing on without a window.
-    TWindowFixture f;
+    WindowFixture f;
     QEventLoop loop;
     QElapsedTimer sinceClose;
-    QTimer::singleShot(0, &f.window, [&] { QTest::mouseClick(f.window.Button2, Qt::LeftButton); });
+    QTimer::singleShot(0, &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); });
     QTimer::singleShot(100, &f.window, [&] {
-      QVERIFY(f.state().SeriesRunning);
+      QVERIFY(f.state().seriesRunning);
       sinceClose.start();
       f.window.close();
     });
-    QObject::connect(f.window.Button2, &QPushButton::clicked, &loop, [&] {
-      if (!f.state().SeriesRunning) loop.quit();
+    QObject::connect(SeriesButton(f.window), &QPushButton::clicked, &loop, [&] {
+      if (!f.state().seriesRunning) loop.quit();
     });
     loop.exec();
     QVERIFY(sinceClose.isValid());
     QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
-    QVERIFY(!f.state().SeriesRunning);
+    QVERIFY(!f.state().seriesRunning);
     QVERIFY(f.window.isHidden());
-    QVERIFY(!f.window.Timer1->isActive());
+    QVERIFY(!TurnTimer(f.window)->isActive());
   }
 };
 
-QTEST_MAIN(TstSeriesWindow)
+QTEST_MAIN(SeriesWindowTest)
 #include "tst_series_window.moc"

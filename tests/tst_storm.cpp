@@ -53,16 +53,16 @@ long StormEvents() {
   return kDefaultEvents;
 }
 
-int Count(const TBoard& board, char mark) {
+int Count(const Board& board, char mark) {
   return static_cast<int>(std::count(board.begin(), board.end(), mark));
 }
 
-std::string ResultTextOf(const TBoard& board) {
+std::string ResultTextOf(const Board& board) {
   switch (BoardResult(board)) {
-    case TResult::CrossWin: return kTextCrossWins;
-    case TResult::CircleWin: return kTextCircleWins;
-    case TResult::Draw: return kTextDraw;
-    case TResult::Open: break;
+    case Result::kCrossWin: return kTextCrossWins;
+    case Result::kCircleWin: return kTextCircleWins;
+    case Result::kDraw: return kTextDraw;
+    case Result::kOpen: break;
   }
   return "";
 }
@@ -86,37 +86,37 @@ int Difference(const QImage& a, const QImage& b) {
 
 // The board view's pixels as the screen has them, once pending paints are
 // done. Not a fresh rendering: what earlier paints left there counts.
-QImage BoardOnScreen(Tftictac& w) {
+QImage BoardOnScreen(MainWindow& w) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   const QPixmap screen = w.screen()->grabWindow(w.winId());
   const qreal dpr = screen.devicePixelRatio();
-  const QRect area(w.pb1->mapTo(&w, QPoint(0, 0)) * dpr, w.pb1->size() * dpr);
+  const QRect area(BoardView(w)->mapTo(&w, QPoint(0, 0)) * dpr, BoardView(w)->size() * dpr);
   return screen.toImage().copy(area);
 }
 
 // What one check sees.
-struct TSnapshot {
-  TGameState s;
+struct Snapshot {
+  GameState s;
   bool loop = false;  // a series loop is on the stack, as the storm knows it
   QString clock;
 };
 
-class TStorm {
+class Storm {
  public:
-  TStorm(TWindowFixture& f, std::uint32_t seed, long events)
+  Storm(WindowFixture& f, std::uint32_t seed, long events)
       : f_(f), seed_(seed), budget_(events), rng_(seed) {
     f_.random.Seed(seed);
     prev_ = Snap(false);
     // A tick can end a game (the circle's winning move) between two actions,
     // so every tick is checked as well. This runs after the window's own
     // handler, which was connected first.
-    QObject::connect(f_.window.Timer1, &QTimer::timeout, &f_.window, [this] {
-      const TBoard before = prev_.s.Board;
+    QObject::connect(TurnTimer(f_.window), &QTimer::timeout, &f_.window, [this] {
+      const Board before = prev_.s.board;
       // Steps below this one that are not pumping for a wait are inside a
       // click that runs the series loop.
       Check(depth_ - (pumping_ ? 1 : 0) >= 1);
-      if (f_.state().Board != before) Note(QStringLiteral("tick: circle"));
+      if (f_.state().board != before) Note(QStringLiteral("tick: circle"));
     });
   }
 
@@ -133,11 +133,11 @@ class TStorm {
   }
 
  private:
-  enum class TKind { Board, NewGame, Series, CheckBox, Type, Enter, Space, Focus,
+  enum class Kind { Board, NewGame, Series, CheckBox, Type, Enter, Space, Focus,
                      Resize, HideShow, Wait, Look };
 
-  TSnapshot Snap(bool loop) const {
-    return {f_.state(), loop, f_.window.Label1->text()};
+  Snapshot Snap(bool loop) const {
+    return {f_.state(), loop, ClockLabel(f_.window)->text()};
   }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -186,23 +186,23 @@ class TStorm {
       loop_.quit();
       return;
     }
-    if (!f_.state().SeriesIdle) f_.window.Button2->click();
+    if (!f_.state().seriesIdle) SeriesButton(f_.window)->click();
     Queue();
   }
 
-  TKind Pick(bool loop) {
+  Kind Pick(bool loop) {
     const bool visible = f_.window.isVisible();
     // A series that has run for long gets stopped, as a person would.
-    if (loop && visible && nestedSteps_ > 400 && !f_.state().SeriesIdle) return TKind::Series;
+    if (loop && visible && nestedSteps_ > 400 && !f_.state().seriesIdle) return Kind::Series;
     if (!visible) {
       const int r = Uniform(0, 9);
-      return r < 5 ? TKind::HideShow : r < 7 ? TKind::Resize : TKind::Wait;
+      return r < 5 ? Kind::HideShow : r < 7 ? Kind::Resize : Kind::Wait;
     }
-    struct TWeight { TKind kind; int weight; };
-    static constexpr TWeight kWeights[] = {
-        {TKind::Board, 46}, {TKind::NewGame, 6}, {TKind::Series, 4}, {TKind::CheckBox, 3},
-        {TKind::Type, 6},   {TKind::Enter, 4},   {TKind::Space, 2},  {TKind::Focus, 4},
-        {TKind::Resize, 5}, {TKind::HideShow, 1}, {TKind::Wait, 2},   {TKind::Look, 1},
+    struct Weight { Kind kind; int weight; };
+    static constexpr Weight kWeights[] = {
+        {Kind::Board, 46}, {Kind::NewGame, 6}, {Kind::Series, 4}, {Kind::CheckBox, 3},
+        {Kind::Type, 6},   {Kind::Enter, 4},   {Kind::Space, 2},  {Kind::Focus, 4},
+        {Kind::Resize, 5}, {Kind::HideShow, 1}, {Kind::Wait, 2},   {Kind::Look, 1},
     };
     int total = 0;
     for (const auto& w : kWeights) total += w.weight;
@@ -211,57 +211,57 @@ class TStorm {
       if (r < w.weight) return w.kind;
       r -= w.weight;
     }
-    return TKind::Board;
+    return Kind::Board;
   }
 
   void Act(bool loop) {
-    Tftictac& w = f_.window;
+    MainWindow& w = f_.window;
     // The clock moves on by itself; now and then far enough to wrap.
     f_.ticks.now += Chance(0.001) ? 0x7FFF0000u : static_cast<std::uint32_t>(Uniform(0, 3000));
 
     // Set before the action: a series it starts runs the next checks.
     int delay = 0;
-    const TKind kind = Pick(loop);
+    const Kind kind = Pick(loop);
     switch (kind) {
-      case TKind::Board: {
+      case Kind::Board: {
         Queue();
         ClickBoard(loop);
         break;
       }
-      case TKind::NewGame:
+      case Kind::NewGame:
         Note(QStringLiteral("click Neues Spiel"));
         mayNewGame_ = true;
         Queue();
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(NewGameButton(w), Qt::LeftButton);
         break;
-      case TKind::Series:
-        Note(QStringLiteral("click %1").arg(w.Button2->text()));
+      case Kind::Series:
+        Note(QStringLiteral("click %1").arg(SeriesButton(w)->text()));
         maySeries_ = true;
         restartPending_ |= loop;
         if (!loop) ++seriesStarted_;
         // Low settings make games that end early in lines; high ones draw.
         Queue();
         {
-          const bool stop = loop && !f_.state().SeriesIdle;
-          QTest::mouseClick(w.Button2, Qt::LeftButton);
+          const bool stop = loop && !f_.state().seriesIdle;
+          QTest::mouseClick(SeriesButton(w), Qt::LeftButton);
           // The caption answers a stop request at once, not when the loop ends.
-          if (stop && w.Button2->text() != kSeriesCaption)
-            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"").arg(w.Button2->text()));
+          if (stop && SeriesButton(w)->text() != kSeriesCaption)
+            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"").arg(SeriesButton(w)->text()));
         }
         break;
-      case TKind::CheckBox:
+      case Kind::CheckBox:
         Note(QStringLiteral("click Computer beginnt"));
         Queue();
-        QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(ComputerBeginsBox(w), Qt::LeftButton);
         break;
-      case TKind::Type:
+      case Kind::Type:
         Queue();
         Type();
         break;
-      case TKind::Enter:
-      case TKind::Space: {
+      case Kind::Enter:
+      case Kind::Space: {
         QWidget* target = KeyTarget();
-        const Qt::Key key = kind == TKind::Space ? Qt::Key_Space
+        const Qt::Key key = kind == Kind::Space ? Qt::Key_Space
                             : Chance(0.8)        ? Qt::Key_Return
                                                  : Qt::Key_Enter;
         Note(QStringLiteral("key %1 on %2").arg(key == Qt::Key_Space ? "Space" : "Enter")
@@ -272,21 +272,21 @@ class TStorm {
         QTest::keyClick(target, key);
         break;
       }
-      case TKind::Focus: {
+      case Kind::Focus: {
         Queue();
         if (Chance(0.3)) {
           QWidget* target = KeyTarget();
           Note(QStringLiteral("Tab"));
           QTest::keyClick(target, Qt::Key_Tab, Chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
-          QWidget* const targets[] = {w.CheckBox1, w.Button1, w.Button2, w.Spin1, &w};
+          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w), IntelligenceField(w), &w};
           QWidget* target = targets[Uniform(0, 4)];
           Note(QStringLiteral("focus %1").arg(target->metaObject()->className()));
           target->setFocus(Qt::OtherFocusReason);
         }
         break;
       }
-      case TKind::Resize: {
+      case Kind::Resize: {
         // The board view gets the width beyond the side panel; tiny views,
         // those whose cells are zero wide (61..66 px) among them, and back.
         const int r = Uniform(0, 9);
@@ -301,7 +301,7 @@ class TStorm {
         w.resize(size);
         break;
       }
-      case TKind::HideShow:
+      case Kind::HideShow:
         Queue();
         if (w.isVisible()) {
           Note(QStringLiteral("hide"));
@@ -311,7 +311,7 @@ class TStorm {
           w.show();
         }
         break;
-      case TKind::Wait: {
+      case Kind::Wait: {
         // Mostly short; now and then long enough for a couple of ticks.
         const int ms = Chance(0.9) ? Uniform(0, 5) : Uniform(0, 120);
         if (Chance(0.5)) {
@@ -326,7 +326,7 @@ class TStorm {
         }
         break;
       }
-      case TKind::Look:
+      case Kind::Look:
         pumping_ = true;
         Look(loop);
         pumping_ = false;
@@ -336,7 +336,7 @@ class TStorm {
     Check(loop);
     // A wait queues its successor only now, so nothing of the storm runs
     // while it pumps.
-    if (kind == TKind::Wait) Queue(delay);
+    if (kind == Kind::Wait) Queue(delay);
   }
 
   QWidget* KeyTarget() {
@@ -347,7 +347,7 @@ class TStorm {
   }
 
   void Type() {
-    QSpinBox* spin = f_.window.Spin1;
+    QSpinBox* spin = IntelligenceField(f_.window);
     static const char* const kTexts[] = {"0",  "1",   "5",   "12",  "42", "77", "99", "100",
                                          "101", "150", "999", "-",  "-5", "+3", "abc", "x9",
                                          " ",  "",    "00",  "1e2"};
@@ -373,22 +373,22 @@ class TStorm {
   // A point in the board view: inside a cell, exactly on a grid line, in
   // the margins or anywhere at all, the view's edges included.
   void ClickBoard(bool loop) {
-    TPaintBox* view = f_.window.pb1;
+    PaintBox* view = BoardView(f_.window);
     const int w = view->width(), h = view->height();
-    const TBoardGeometry g = ComputeGeometry(w, h);
+    const BoardGeometry g = ComputeGeometry(w, h);
     // Below ~67 px the cell size is zero or negative; aim as if it were 1.
-    const int cellSide = std::max(g.Cell, 1);
+    const int cellSide = std::max(g.cell, 1);
     const auto along = [&](int origin) {
       return Chance(0.5) ? origin + Uniform(0, 3) * cellSide + Uniform(-1, 1) * Uniform(0, 1)
                          : origin + Uniform(-cellSide, 4 * cellSide);
     };
     QPoint at;
     const int r = Uniform(0, 9);
-    if (r < 4 && g.Cell > 2) {
-      at = QPoint(g.Left + Uniform(0, 2) * g.Cell + Uniform(1, g.Cell - 2),
-                  g.Top + Uniform(0, 2) * g.Cell + Uniform(1, g.Cell - 2));
+    if (r < 4 && g.cell > 2) {
+      at = QPoint(g.left + Uniform(0, 2) * g.cell + Uniform(1, g.cell - 2),
+                  g.top + Uniform(0, 2) * g.cell + Uniform(1, g.cell - 2));
     } else if (r < 7) {
-      at = QPoint(along(g.Left), along(g.Top));
+      at = QPoint(along(g.left), along(g.top));
     } else {
       at = QPoint(Uniform(-2, std::max(0, w + 1)), Uniform(-2, std::max(0, h + 1)));
     }
@@ -399,43 +399,43 @@ class TStorm {
     const Qt::KeyboardModifiers mods = Chance(0.9) ? Qt::NoModifier : Qt::ShiftModifier;
     Note(QStringLiteral("click board %1,%2 in %3x%4").arg(at.x()).arg(at.y()).arg(w).arg(h));
 
-    const TGameState before = f_.state();
+    const GameState before = f_.state();
     QTest::mouseClick(view, button, mods, at);
-    const TGameState& after = f_.state();
+    const GameState& after = f_.state();
 
     // What the click can have done, judged from the point alone.
     int changed = 0, cell = -1;
     for (int i = 0; i < 9; ++i)
-      if (after.Board[i] != before.Board[i]) ++changed, cell = i;
-    if (!before.GameActive || loop) {
-      if (after.Board != before.Board || after.ComputerToMove != before.ComputerToMove)
+      if (after.board[i] != before.board[i]) ++changed, cell = i;
+    if (!before.gameActive || loop) {
+      if (after.board != before.board || after.computerToMove != before.computerToMove)
         return Fail(QStringLiteral("a click outside an interactive game changed %1 into %2")
-                        .arg(QString::fromStdString(before.Board), QString::fromStdString(after.Board)));
+                        .arg(QString::fromStdString(before.board), QString::fromStdString(after.board)));
       return;
     }
     if (changed > 1) return Fail(QStringLiteral("one click changed %1 cells").arg(changed));
     if (changed == 1) {
-      const char mark = before.ComputerToMove ? kCircle : kCross;
-      if (before.Board[cell] != kEmpty || after.Board[cell] != mark)
+      const char mark = before.computerToMove ? kCircle : kCross;
+      if (before.board[cell] != kEmpty || after.board[cell] != mark)
         return Fail(QStringLiteral("the click wrote '%1' into cell %2 of %3; the side to move is '%4'")
-                        .arg(after.Board[cell]).arg(cell + 1)
-                        .arg(QString::fromStdString(before.Board)).arg(mark));
-      if (after.ComputerToMove == before.ComputerToMove)
+                        .arg(after.board[cell]).arg(cell + 1)
+                        .arg(QString::fromStdString(before.board)).arg(mark));
+      if (after.computerToMove == before.computerToMove)
         return Fail(QStringLiteral("a mark was placed but the move was not handed over"));
-    } else if (after.ComputerToMove != before.ComputerToMove) {
+    } else if (after.computerToMove != before.computerToMove) {
       return Fail(QStringLiteral("nothing was placed but the move changed hands"));
     }
-    const int inCol = g.Cell > 0 ? (at.x() - g.Left) : -1;
-    const int inRow = g.Cell > 0 ? (at.y() - g.Top) : -1;
-    const bool inside = g.Cell > 2 && inCol > 0 && inRow > 0 && inCol < 3 * g.Cell &&
-                        inRow < 3 * g.Cell && inCol % g.Cell != 0 && inRow % g.Cell != 0;
-    const bool farOut = g.Cell <= 0 || at.x() < g.Left - g.Cell || at.y() < g.Top - g.Cell ||
-                        at.x() >= g.Left + 4 * g.Cell || at.y() >= g.Top + 4 * g.Cell;
+    const int inCol = g.cell > 0 ? (at.x() - g.left) : -1;
+    const int inRow = g.cell > 0 ? (at.y() - g.top) : -1;
+    const bool inside = g.cell > 2 && inCol > 0 && inRow > 0 && inCol < 3 * g.cell &&
+                        inRow < 3 * g.cell && inCol % g.cell != 0 && inRow % g.cell != 0;
+    const bool farOut = g.cell <= 0 || at.x() < g.left - g.cell || at.y() < g.top - g.cell ||
+                        at.x() >= g.left + 4 * g.cell || at.y() >= g.top + 4 * g.cell;
     if (inside) {
-      const int expected = inCol / g.Cell * 3 + inRow / g.Cell;
-      if (before.Board[expected] == kEmpty && cell != expected)
+      const int expected = inCol / g.cell * 3 + inRow / g.cell;
+      if (before.board[expected] == kEmpty && cell != expected)
         return Fail(QStringLiteral("a click inside empty cell %1 did not mark it").arg(expected + 1));
-      if (before.Board[expected] != kEmpty && changed != 0)
+      if (before.board[expected] != kEmpty && changed != 0)
         return Fail(QStringLiteral("a click on taken cell %1 marked cell %2").arg(expected + 1).arg(cell + 1));
     } else if (farOut && changed != 0) {
       return Fail(QStringLiteral("a click far outside the grid marked cell %1").arg(cell + 1));
@@ -445,105 +445,105 @@ class TStorm {
   // What the screen shows of the board, at a quiet moment of an
   // interactive game: every change of the board must have reached it.
   void Look(bool loop) {
-    Tftictac& w = f_.window;
-    const TGameState& s = f_.state();
-    const bool interactive = s.GameActive || !s.ResultText.empty();
-    if (loop || !w.isVisible() || !interactive || w.pb1->width() <= 0 || w.pb1->height() <= 0)
+    MainWindow& w = f_.window;
+    const GameState& s = f_.state();
+    const bool interactive = s.gameActive || !s.resultText.empty();
+    if (loop || !w.isVisible() || !interactive || BoardView(w)->width() <= 0 || BoardView(w)->height() <= 0)
       return;
     Note(QStringLiteral("look at the board"));
     if (!QTest::qWaitForWindowExposed(&w)) return Fail(QStringLiteral("the shown window is not exposed"));
     // Paint what is pending without letting a tick move in between.
-    const bool timer = w.Timer1->isActive();
-    w.Timer1->stop();
+    const bool timer = TurnTimer(w)->isActive();
+    TurnTimer(w)->stop();
     const QImage shown = BoardOnScreen(w);
-    if (timer) w.Timer1->start();
-    const QImage expected = RenderBoard(w.pb1->size(), shown.devicePixelRatio(), s.Board);
+    if (timer) TurnTimer(w)->start();
+    const QImage expected = RenderBoard(BoardView(w)->size(), shown.devicePixelRatio(), s.board);
     ++looks_;
     const int worst = Difference(shown, expected);
     if (worst > 3)
       Fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
-               .arg(QString::fromStdString(s.Board)).arg(worst));
+               .arg(QString::fromStdString(s.board)).arg(worst));
   }
 
   void Check(bool loop) {
     if (!failure_.isEmpty()) return;
-    const TSnapshot now = Snap(loop);
-    const TGameState& n = now.s;
-    const TGameState& p = prev_.s;
-    const Tftictac& w = f_.window;
+    const Snapshot now = Snap(loop);
+    const GameState& n = now.s;
+    const GameState& p = prev_.s;
+    const MainWindow& w = f_.window;
     const QString why = Violation(now, mayNewGame_, maySeries_);
     if (!why.isEmpty()) {
       Fail(why + QStringLiteral("\n  before: %1 %2+%3+%4 \"%5\" active=%6 idle=%7 running=%8"
                                 "\n  now:    %9 %10+%11+%12 \"%13\" active=%14 idle=%15 running=%16 caption=%17")
-                     .arg(QString::fromStdString(p.Board)).arg(p.CrossWins).arg(p.Draws).arg(p.CircleWins)
-                     .arg(QString::fromStdString(p.ResultText)).arg(p.GameActive).arg(p.SeriesIdle)
-                     .arg(p.SeriesRunning)
-                     .arg(QString::fromStdString(n.Board)).arg(n.CrossWins).arg(n.Draws).arg(n.CircleWins)
-                     .arg(QString::fromStdString(n.ResultText)).arg(n.GameActive).arg(n.SeriesIdle)
-                     .arg(n.SeriesRunning).arg(w.Button2->text()));
+                     .arg(QString::fromStdString(p.board)).arg(p.crossWins).arg(p.draws).arg(p.circleWins)
+                     .arg(QString::fromStdString(p.resultText)).arg(p.gameActive).arg(p.seriesIdle)
+                     .arg(p.seriesRunning)
+                     .arg(QString::fromStdString(n.board)).arg(n.crossWins).arg(n.draws).arg(n.circleWins)
+                     .arg(QString::fromStdString(n.resultText)).arg(n.gameActive).arg(n.seriesIdle)
+                     .arg(n.seriesRunning).arg(SeriesButton(w)->text()));
       return;
     }
-    const TGameState& s = now.s;
-    if (p.ResultText.empty() && !s.ResultText.empty()) ++results_;
-    if (!loop || (restartPending_ && (s.CrossWins < p.CrossWins || s.CircleWins < p.CircleWins ||
-                                      s.Draws < p.Draws || (p.SeriesIdle && !s.SeriesIdle))))
+    const GameState& s = now.s;
+    if (p.resultText.empty() && !s.resultText.empty()) ++results_;
+    if (!loop || (restartPending_ && (s.crossWins < p.crossWins || s.circleWins < p.circleWins ||
+                                      s.draws < p.draws || (p.seriesIdle && !s.seriesIdle))))
       restartPending_ = false;
     prev_ = now;
     mayNewGame_ = maySeries_ = false;
   }
 
-  QString Violation(const TSnapshot& now, bool mayNewGame, bool maySeries) const {
-    const Tftictac& w = f_.window;
-    const TGameState& n = now.s;
-    const TGameState& p = prev_.s;
+  QString Violation(const Snapshot& now, bool mayNewGame, bool maySeries) const {
+    const MainWindow& w = f_.window;
+    const GameState& n = now.s;
+    const GameState& p = prev_.s;
     const bool loop = now.loop;
-    const QString board = QString::fromStdString(n.Board);
+    const QString board = QString::fromStdString(n.board);
 
-    if (!IsWellFormed(n.Board)) return QStringLiteral("malformed board \"%1\"").arg(board);
-    if (n.ResultText != "" && n.ResultText != kTextCrossWins && n.ResultText != kTextCircleWins &&
-        n.ResultText != kTextDraw)
+    if (!IsWellFormed(n.board)) return QStringLiteral("malformed board \"%1\"").arg(board);
+    if (n.resultText != "" && n.resultText != kTextCrossWins && n.resultText != kTextCircleWins &&
+        n.resultText != kTextDraw)
       return QStringLiteral("unknown result text");
-    if (w.Label2->text() != QString::fromStdString(n.ResultText))
-      return QStringLiteral("Label2 shows \"%1\", not the result").arg(w.Label2->text());
-    if (n.GameActive != w.Timer1->isActive())
-      return QStringLiteral("GameActive %1 but the timer %2").arg(n.GameActive).arg(w.Timer1->isActive());
-    if (n.SeriesRunning != loop)
-      return QStringLiteral("SeriesRunning is %1 while a series loop %2 on the stack")
-          .arg(n.SeriesRunning).arg(loop ? "is" : "is not");
-    if (!n.SeriesIdle && !loop) return QStringLiteral("SeriesIdle is false with no series loop");
-    if (!loop && w.Button2->text() != kSeriesCaption)
-      return QStringLiteral("Button2 reads \"%1\" with no series loop").arg(w.Button2->text());
-    if (loop && !n.SeriesIdle && w.Button2->text() != kStopCaption)
+    if (ResultLabel(w)->text() != QString::fromStdString(n.resultText))
+      return QStringLiteral("the result label shows \"%1\", not the result").arg(ResultLabel(w)->text());
+    if (n.gameActive != TurnTimer(w)->isActive())
+      return QStringLiteral("gameActive %1 but the timer %2").arg(n.gameActive).arg(TurnTimer(w)->isActive());
+    if (n.seriesRunning != loop)
+      return QStringLiteral("seriesRunning is %1 while a series loop %2 on the stack")
+          .arg(n.seriesRunning).arg(loop ? "is" : "is not");
+    if (!n.seriesIdle && !loop) return QStringLiteral("seriesIdle is false with no series loop");
+    if (!loop && SeriesButton(w)->text() != kSeriesCaption)
+      return QStringLiteral("the series button reads \"%1\" with no series loop").arg(SeriesButton(w)->text());
+    if (loop && !n.seriesIdle && SeriesButton(w)->text() != kStopCaption)
       return QStringLiteral("a running series without \"Abbruch\"");
-    if (n.CrossWins < 0 || n.CircleWins < 0 || n.Draws < 0 || n.Draws > kSeriesDrawLimit)
+    if (n.crossWins < 0 || n.circleWins < 0 || n.draws < 0 || n.draws > kSeriesDrawLimit)
       return QStringLiteral("counters out of range");
-    const int intelligence = const_cast<Tftictac&>(w).Intelligence();
+    const int intelligence = const_cast<MainWindow&>(w).Intelligence();
     if (intelligence < 0 || intelligence > 100)
-      return QStringLiteral("intelligence %1 from \"%2\"").arg(intelligence).arg(w.Spin1->text());
+      return QStringLiteral("intelligence %1 from \"%2\"").arg(intelligence).arg(IntelligenceField(w)->text());
 
-    const int crosses = Count(n.Board, kCross), circles = Count(n.Board, kCircle);
+    const int crosses = Count(n.board, kCross), circles = Count(n.board, kCircle);
     if (loop) {
       // The series pumps after each pair of moves and after each game,
       // which the circle ends on the full board.
-      if (n.GameActive) return QStringLiteral("an interactive game runs inside the series loop");
-      if (!n.ResultText.empty()) return QStringLiteral("a result text during a series");
-      if (circles - crosses != 0 && !(circles - crosses == 1 && !HasEmptyCell(n.Board)))
+      if (n.gameActive) return QStringLiteral("an interactive game runs inside the series loop");
+      if (!n.resultText.empty()) return QStringLiteral("a result text during a series");
+      if (circles - crosses != 0 && !(circles - crosses == 1 && !HasEmptyCell(n.board)))
         return QStringLiteral("series board %1 is no pause of the series").arg(board);
     } else {
       if (std::abs(crosses - circles) > 1)
         return QStringLiteral("interactive board %1 with %2 crosses and %3 circles")
             .arg(board).arg(crosses).arg(circles);
-      if (n.GameActive) {
-        if (!n.ResultText.empty()) return QStringLiteral("a result text in a running game");
-        if (BoardResult(n.Board) != TResult::Open)
+      if (n.gameActive) {
+        if (!n.resultText.empty()) return QStringLiteral("a result text in a running game");
+        if (BoardResult(n.board) != Result::kOpen)
           return QStringLiteral("finished board %1 still in play").arg(board);
-        if ((crosses > circles && !n.ComputerToMove) || (circles > crosses && n.ComputerToMove))
+        if ((crosses > circles && !n.computerToMove) || (circles > crosses && n.computerToMove))
           return QStringLiteral("board %1 with the wrong side to move").arg(board);
-      } else if (!n.ResultText.empty()) {
-        if (n.ResultText != ResultTextOf(n.Board))
+      } else if (!n.resultText.empty()) {
+        if (n.resultText != ResultTextOf(n.board))
           return QStringLiteral("result \"%1\" on board %2")
-              .arg(QString::fromStdString(n.ResultText), board);
-      } else if (HasEmptyCell(n.Board)) {
+              .arg(QString::fromStdString(n.resultText), board);
+      } else if (HasEmptyCell(n.board)) {
         // No game and no result: only a series leaves that, on a full board.
         return QStringLiteral("no game, no result, and board %1 is not a series' end").arg(board);
       }
@@ -552,41 +552,41 @@ class TStorm {
     // Between this check and the last one.
     // A click for a series while a stopped one finishes its game starts
     // the new series once the old loop has returned, within the same stack.
-    const bool restarted = (p.SeriesIdle && !n.SeriesIdle && prev_.loop && loop) ||
+    const bool restarted = (p.seriesIdle && !n.seriesIdle && prev_.loop && loop) ||
                            (restartPending_ && loop);
     if (!maySeries && !restarted &&
-        (n.CrossWins < p.CrossWins || n.CircleWins < p.CircleWins || n.Draws < p.Draws))
+        (n.crossWins < p.crossWins || n.circleWins < p.circleWins || n.draws < p.draws))
       return QStringLiteral("a counter went down without a series start");
     if (!prev_.loop && !loop && !maySeries) {
       // Interactive play: each result shown is counted once, by its kind.
-      const bool shown = p.ResultText.empty() && !n.ResultText.empty();
-      const int dx = n.CrossWins - p.CrossWins, dd = n.Draws - p.Draws,
-                do_ = n.CircleWins - p.CircleWins;
-      const int want_x = shown && n.ResultText == kTextCrossWins;
-      const int want_d = shown && n.ResultText == kTextDraw;
-      const int want_o = shown && n.ResultText == kTextCircleWins;
+      const bool shown = p.resultText.empty() && !n.resultText.empty();
+      const int dx = n.crossWins - p.crossWins, dd = n.draws - p.draws,
+                do_ = n.circleWins - p.circleWins;
+      const int want_x = shown && n.resultText == kTextCrossWins;
+      const int want_d = shown && n.resultText == kTextDraw;
+      const int want_o = shown && n.resultText == kTextCircleWins;
       if (dx != want_x || dd != want_d || do_ != want_o)
         return QStringLiteral("counters moved by %1/%2/%3 for \"%4\" after \"%5\"")
             .arg(dx).arg(dd).arg(do_)
-            .arg(QString::fromStdString(n.ResultText), QString::fromStdString(p.ResultText));
+            .arg(QString::fromStdString(n.resultText), QString::fromStdString(p.resultText));
       if (!mayNewGame) {
         // Without a button nothing restarts: marks stay, results stay, and a
         // game over stays over with its clock standing still.
         for (int i = 0; i < 9; ++i)
-          if (p.Board[i] != kEmpty && n.Board[i] != p.Board[i])
+          if (p.board[i] != kEmpty && n.board[i] != p.board[i])
             return QStringLiteral("board %1 became %2 without a new game")
-                .arg(QString::fromStdString(p.Board), board);
-        if (n.GameActive && !p.GameActive) return QStringLiteral("a game started by itself");
-        if (!p.ResultText.empty() && n.ResultText != p.ResultText)
+                .arg(QString::fromStdString(p.board), board);
+        if (n.gameActive && !p.gameActive) return QStringLiteral("a game started by itself");
+        if (!p.resultText.empty() && n.resultText != p.resultText)
           return QStringLiteral("the result changed without a new game");
-        if (!p.GameActive && (n.Board != p.Board || now.clock != prev_.clock))
+        if (!p.gameActive && (n.board != p.board || now.clock != prev_.clock))
           return QStringLiteral("a finished game moved on");
       }
     }
     return {};
   }
 
-  TWindowFixture& f_;
+  WindowFixture& f_;
   std::uint32_t seed_;
   long budget_;
   std::mt19937 rng_;
@@ -602,30 +602,30 @@ class TStorm {
   bool mayNewGame_ = false;
   bool maySeries_ = false;
   bool restartPending_ = false;
-  TSnapshot prev_;
+  Snapshot prev_;
   QString failure_;
   std::deque<QString> history_;
 };
 
 }  // namespace
 
-class TstStorm : public QObject {
+class StormTest : public QObject {
   Q_OBJECT
  private slots:
   void randomActionsKeepTheGameConsistent() {
     const std::uint32_t seed = StormSeed();
     const long events = StormEvents();
-    TWindowFixture f(seed);
+    WindowFixture f(seed);
     f.window.activateWindow();
-    TStorm storm(f, seed, events);
+    Storm storm(f, seed, events);
     storm.Run();
     qInfo("storm seed %u: %ld events, %d games won or drawn, %d series started, %d looks at the board",
           seed, storm.Sent(), storm.Results(), storm.SeriesStarted(), storm.Looks());
     if (!storm.Failure().isEmpty()) qWarning("%s", qPrintable(storm.Failure()));
     QVERIFY2(storm.Failure().isEmpty(), "the storm broke an invariant, see above");
     QCOMPARE(storm.Sent(), events);
-    QVERIFY(!f.state().SeriesRunning);
-    QVERIFY(f.state().SeriesIdle);
+    QVERIFY(!f.state().seriesRunning);
+    QVERIFY(f.state().seriesIdle);
   }
 
   // Found by the storm: a series ends on the circle's move that fills the
@@ -634,22 +634,22 @@ class TstStorm : public QObject {
   // and "Neues Spiel", which redraws only the cells that changed since the
   // last requested drawing, left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
-    TWindowFixture f(7);
-    f.window.Spin1->setValue(100);
+    WindowFixture f(7);
+    IntelligenceField(f.window)->setValue(100);
     QMetaObject::invokeMethod(
-        &f.window, [&] { QTest::mouseClick(f.window.Button2, Qt::LeftButton); },
+        &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); },
         Qt::QueuedConnection);
-    QTest::mouseClick(f.window.Button2, Qt::LeftButton);  // returns once stopped
-    QVERIFY(!f.state().SeriesRunning);
-    QVERIFY(!HasEmptyCell(f.state().Board));
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
+    QVERIFY(!f.state().seriesRunning);
+    QVERIFY(!HasEmptyCell(f.state().board));
     f.window.hide();
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     BoardOnScreen(f.window);
-    QTest::mouseClick(f.window.Button1, Qt::LeftButton);
-    QCOMPARE(f.state().Board, kEmptyBoard);
-    QVERIFY(!f.state().ComputerToMove);  // no tick changes the board now
-    const QImage empty = RenderBoard(f.window.pb1->size(), f.window.devicePixelRatioF(), kEmptyBoard);
+    QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QVERIFY(!f.state().computerToMove);  // no tick changes the board now
+    const QImage empty = RenderBoard(BoardView(f.window)->size(), f.window.devicePixelRatioF(), kEmptyBoard);
     QTRY_VERIFY2(Difference(BoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
@@ -672,9 +672,9 @@ class TstStorm : public QObject {
     std::mt19937 rng(seed);
     const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int round = 0; round < 6; ++round) {
-      TWindowFixture f(seed + static_cast<std::uint32_t>(round));
-      Tftictac& w = f.window;
-      w.Spin1->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
+      WindowFixture f(seed + static_cast<std::uint32_t>(round));
+      MainWindow& w = f.window;
+      IntelligenceField(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
       const QString where = QStringLiteral("seed %1, round %2").arg(seed).arg(round);
 
       // If the loop does not return within a second of the close, stop
@@ -685,11 +685,11 @@ class TstStorm : public QObject {
       watchdog.setInterval(1000);
       QObject::connect(&watchdog, &QTimer::timeout, [&] {
         watchdogFired = true;
-        w.Game().State.SeriesIdle = true;
-        w.Game().State.Deferred = TDeferred::None;
+        w.game().state().seriesIdle = true;
+        w.game().state().deferred = Deferred::kNone;
         QCoreApplication::exit(2);
       });
-      TGameState atClose;
+      GameState atClose;
       const auto close = [&] {
         atClose = f.state();
         watchdog.start();
@@ -703,17 +703,17 @@ class TstStorm : public QObject {
         });
         QTimer::singleShot(delay, &w, close);
       } else {
-        QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.Button2, Qt::LeftButton); });
+        QTimer::singleShot(0, &w, [&] { QTest::mouseClick(SeriesButton(w), Qt::LeftButton); });
         QTimer::singleShot(delay, &w, [&] {
           if (moment >= 2) {
-            QTest::mouseClick(uniform(0, 1) ? w.Button2 : w.Button1, Qt::LeftButton);
-            if (moment == 3) QTest::mouseClick(w.Button1, Qt::LeftButton);
-            if (moment == 4) QTest::mouseClick(w.Button2, Qt::LeftButton);
+            QTest::mouseClick(uniform(0, 1) ? SeriesButton(w) : NewGameButton(w), Qt::LeftButton);
+            if (moment == 3) QTest::mouseClick(NewGameButton(w), Qt::LeftButton);
+            if (moment == 4) QTest::mouseClick(SeriesButton(w), Qt::LeftButton);
           }
           // Closed in the same pause or in one of the next ones.
           if (uniform(0, 1)) {
             close();
-            QVERIFY2(atClose.SeriesRunning && atClose.SeriesIdle == (moment >= 2),
+            QVERIFY2(atClose.seriesRunning && atClose.seriesIdle == (moment >= 2),
                      "closed at another moment than meant");
           } else {
             QMetaObject::invokeMethod(&w, close, Qt::QueuedConnection);
@@ -723,30 +723,30 @@ class TstStorm : public QObject {
       const int code = QApplication::exec();
 
       QVERIFY2(!watchdogFired, qPrintable(where + ": the event loop did not return after the close"));
-      if (moment == 1) QVERIFY2(atClose.SeriesRunning && !atClose.SeriesIdle, qPrintable(where));
-      if (moment == 0) QVERIFY2(atClose.GameActive || !atClose.ResultText.empty(), qPrintable(where));
+      if (moment == 1) QVERIFY2(atClose.seriesRunning && !atClose.seriesIdle, qPrintable(where));
+      if (moment == 0) QVERIFY2(atClose.gameActive || !atClose.resultText.empty(), qPrintable(where));
       QCOMPARE(code, 0);
       QVERIFY2(w.isHidden(), qPrintable(where));
       // What the loop left pending must not start anything either.
       QCoreApplication::sendPostedEvents();
       QCoreApplication::processEvents();
-      const TGameState& s = f.state();
-      QVERIFY2(!s.SeriesRunning, qPrintable(where));
-      QVERIFY2(s.SeriesIdle, qPrintable(where));
-      QVERIFY2(!s.GameActive, qPrintable(where));
-      QVERIFY2(!w.Timer1->isActive(), qPrintable(where));
-      QVERIFY2(s.Deferred == TDeferred::None, qPrintable(where));
-      QVERIFY2(IsWellFormed(s.Board), qPrintable(where));
+      const GameState& s = f.state();
+      QVERIFY2(!s.seriesRunning, qPrintable(where));
+      QVERIFY2(s.seriesIdle, qPrintable(where));
+      QVERIFY2(!s.gameActive, qPrintable(where));
+      QVERIFY2(!TurnTimer(w)->isActive(), qPrintable(where));
+      QVERIFY2(s.deferred == Deferred::kNone, qPrintable(where));
+      QVERIFY2(IsWellFormed(s.board), qPrintable(where));
       // The series finished the game it was in and started no other; a
       // series that ignored the close would have run on to its draw limit.
-      const auto games = [](const TGameState& g) { return g.CrossWins + g.Draws + g.CircleWins; };
-      QVERIFY2(s.CrossWins >= atClose.CrossWins && s.Draws >= atClose.Draws &&
-                   s.CircleWins >= atClose.CircleWins && games(s) - games(atClose) <= 1,
+      const auto games = [](const GameState& g) { return g.crossWins + g.draws + g.circleWins; };
+      QVERIFY2(s.crossWins >= atClose.crossWins && s.draws >= atClose.draws &&
+                   s.circleWins >= atClose.circleWins && games(s) - games(atClose) <= 1,
                qPrintable(QStringLiteral("%1: %2 games at the close, %3 after it")
                               .arg(where).arg(games(atClose)).arg(games(s))));
     }
   }
 };
 
-QTEST_MAIN(TstStorm)
+QTEST_MAIN(StormTest)
 #include "tst_storm.moc"

@@ -2,41 +2,70 @@
 // and a clock the test sets.
 #pragma once
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "fakes.h"
 #include "game/random.h"
 #include "window/boardgeometry.h"
-#include "window/utictac.h"
+#include "window/mainwindow.h"
 
 namespace tictac::test {
 
-struct TWindowFixture {
-  TMersenneRandom random;
-  TFakeTicks ticks;
-  Tftictac window{random, ticks};
+// The window's controls, found by their object names as any outside tool
+// finds them.
+template <class Control>
+Control* Find(const QObject& window, const char* name) {
+  auto* control = window.findChild<Control*>(QLatin1StringView(name));
+  if (!control) qFatal("the window has no %s", name);
+  return control;
+}
+inline QWidget* SidePanel(const QObject& w) { return Find<QWidget>(w, "sidePanel"); }
+inline QPushButton* NewGameButton(const QObject& w) { return Find<QPushButton>(w, "newGameButton"); }
+inline QPushButton* SeriesButton(const QObject& w) { return Find<QPushButton>(w, "seriesButton"); }
+inline QCheckBox* ComputerBeginsBox(const QObject& w) { return Find<QCheckBox>(w, "computerBeginsBox"); }
+inline QSpinBox* IntelligenceField(const QObject& w) { return Find<QSpinBox>(w, "intelligenceField"); }
+inline QLabel* ClockLabel(const QObject& w) { return Find<QLabel>(w, "clockLabel"); }
+inline QLabel* ResultLabel(const QObject& w) { return Find<QLabel>(w, "resultLabel"); }
+inline QLabel* ResultsHeading(const QObject& w) { return Find<QLabel>(w, "resultsHeading"); }
+inline QLabel* HelpText(const QObject& w) { return Find<QLabel>(w, "helpText"); }
+inline PaintBox* BoardView(const QObject& w) { return Find<PaintBox>(w, "boardView"); }
+inline PaintBox* ScoreView(const QObject& w) { return Find<PaintBox>(w, "scoreView"); }
+inline QTimer* TurnTimer(const QObject& w) { return Find<QTimer>(w, "turnTimer"); }
+inline QListWidget* OpeningBookList(const QObject& w) { return Find<QListWidget>(w, "openingBookList"); }
 
-  explicit TWindowFixture(std::uint32_t seed = 1) {
+struct WindowFixture {
+  MersenneRandom random;
+  FakeTicks ticks;
+  MainWindow window{random, ticks};
+
+  explicit WindowFixture(std::uint32_t seed = 1) {
     random.Seed(seed);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qFatal("the window never showed");
   }
 
-  const TGameState& state() const { return window.State(); }
+  const GameState& state() const { return window.state(); }
 
   // The centre of cell n (1..9) in the board view as it is now.
   QPoint CellCentre(int n) const {
-    const TBoardGeometry g = ComputeGeometry(window.pb1->width(), window.pb1->height());
+    const QWidget* view = BoardView(window);
+    const BoardGeometry g = ComputeGeometry(view->width(), view->height());
     return {CellCentreX(g, n), CellCentreY(g, n)};
   }
   void ClickCell(int n) {
-    QTest::mouseClick(window.pb1, Qt::LeftButton, {}, CellCentre(n));
+    QTest::mouseClick(BoardView(window), Qt::LeftButton, {}, CellCentre(n));
   }
   // Clicks cell n for the cross and waits for the circle's reply.
   bool PlayCross(int n) {
     ClickCell(n);
-    if (!state().GameActive) return true;
-    return QTest::qWaitFor([&] { return !state().ComputerToMove; }, 2000);
+    if (!state().gameActive) return true;
+    return QTest::qWaitFor([&] { return !state().computerToMove; }, 2000);
   }
 };
 

@@ -12,42 +12,42 @@ namespace {
 
 constexpr const char* kCellsProperty = "tictacBoardCells";
 
-TBoardCells* CellsOf(QObject* object) {
-  return static_cast<TBoardCells*>(object->property(kCellsProperty).value<void*>());
+BoardCells* CellsOf(QObject* object) {
+  return static_cast<BoardCells*>(object->property(kCellsProperty).value<void*>());
 }
 
-class TCellAccessible;
+class CellAccessible;
 
 // The board view: a table of nine cells.
-class TBoardAccessible final : public QAccessibleWidget {
+class BoardAccessible final : public QAccessibleWidget {
  public:
-  TBoardAccessible(QWidget* view, TBoardCells* cells)
+  BoardAccessible(QWidget* view, BoardCells* cells)
       : QAccessibleWidget(view, QAccessible::Table, QStringLiteral("Spielfeld")),
         cells_(cells) {}
-  ~TBoardAccessible() override;
+  ~BoardAccessible() override;
 
   int childCount() const override { return 9; }
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
   QAccessibleInterface* childAt(int x, int y) const override;
 
-  TBoardCells* Cells() const { return cells_; }
+  BoardCells* Cells() const { return cells_; }
 
  private:
-  TBoardCells* cells_;
+  BoardCells* cells_;
   mutable std::array<QAccessible::Id, 9> ids_{};
 };
 
 // One cell: a button named for its number and its mark.
-class TCellAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class CellAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
-  TCellAccessible(const TBoardAccessible* board, int n) : board_(board), n_(n) {}
+  CellAccessible(const BoardAccessible* board, int n) : board_(board), n_(n) {}
 
   bool isValid() const override { return board_->isValid(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return board_->window(); }
   QAccessibleInterface* parent() const override {
-    return const_cast<TBoardAccessible*>(board_);
+    return const_cast<BoardAccessible*>(board_);
   }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
@@ -83,29 +83,29 @@ class TCellAccessible final : public QAccessibleInterface, public QAccessibleAct
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  const TBoardAccessible* board_;
+  const BoardAccessible* board_;
   int n_;
 };
 
-TBoardAccessible::~TBoardAccessible() {
+BoardAccessible::~BoardAccessible() {
   for (const QAccessible::Id id : ids_)
     if (id != 0) QAccessible::deleteAccessibleInterface(id);
 }
 
-QAccessibleInterface* TBoardAccessible::child(int index) const {
+QAccessibleInterface* BoardAccessible::child(int index) const {
   if (index < 0 || index >= 9) return nullptr;
   if (ids_[index] == 0)
-    ids_[index] = QAccessible::registerAccessibleInterface(new TCellAccessible(this, index + 1));
+    ids_[index] = QAccessible::registerAccessibleInterface(new CellAccessible(this, index + 1));
   return QAccessible::accessibleInterface(ids_[index]);
 }
 
-int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
+int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
   for (int i = 0; i < 9; ++i)
     if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) return i;
   return -1;
 }
 
-QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
+QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
   for (int i = 0; i < 9; ++i) {
     QAccessibleInterface* cell = child(i);
     if (cell->rect().contains(x, y)) return cell;
@@ -115,13 +115,13 @@ QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
 
 QAccessibleInterface* BoardFactory(const QString&, QObject* object) {
   if (auto* widget = qobject_cast<QWidget*>(object))
-    if (TBoardCells* cells = CellsOf(widget)) return new TBoardAccessible(widget, cells);
+    if (BoardCells* cells = CellsOf(widget)) return new BoardAccessible(widget, cells);
   return nullptr;
 }
 
 }  // namespace
 
-QString CellAccessibleName(const TBoard& board, int n) {
+QString CellAccessibleName(const Board& board, int n) {
   const char mark = board[n - 1];
   const QString what = mark == kCross    ? QStringLiteral("Kreuz")
                        : mark == kCircle ? QStringLiteral("Kreis")
@@ -129,7 +129,7 @@ QString CellAccessibleName(const TBoard& board, int n) {
   return QStringLiteral("Feld %1: %2").arg(n).arg(what);
 }
 
-void MakeBoardAccessible(QWidget* view, TBoardCells* cells) {
+void MakeBoardAccessible(QWidget* view, BoardCells* cells) {
   static const bool installed = [] {
     QAccessible::installFactory(BoardFactory);
     return true;

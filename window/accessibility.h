@@ -12,10 +12,10 @@ class QWidget;
 namespace tictac {
 
 // The board view's owner answers for its cells.
-class TBoardCells {
+class BoardCells {
  public:
-  virtual ~TBoardCells() = default;
-  virtual const TBoard& CellsBoard() const = 0;
+  virtual ~BoardCells() = default;
+  virtual const Board& CellsBoard() const = 0;
   // Cell n (1..9) in the view's coordinates.
   virtual QRect CellRect(int n) const = 0;
   // Plays cell n as a click on it would.
@@ -23,10 +23,10 @@ class TBoardCells {
 };
 
 // "Feld 5: Kreuz"
-QString CellAccessibleName(const TBoard& board, int n);
+QString CellAccessibleName(const Board& board, int n);
 
 // Makes the accessibility layer describe `view` by its cells.
-void MakeBoardAccessible(QWidget* view, TBoardCells* cells);
+void MakeBoardAccessible(QWidget* view, BoardCells* cells);
 
 // Tells assistive technology that cell n has changed.
 void NotifyCellChanged(QWidget* view, int n);

@@ -7,7 +7,7 @@
 
 #include "game/random.h"
 #include "window/startup.h"
-#include "window/utictac.h"
+#include "window/mainwindow.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ int main(int argc, char* argv[]) {
   QTranslator qtTexts;
   tictac::InstallGermanQtTexts(qtTexts);
 
-  tictac::TMersenneRandom random;
-  tictac::TSystemTicks ticks;
-  tictac::Tftictac ftictac(random, ticks);
-  ftictac.show();
+  tictac::MersenneRandom random;
+  tictac::SystemTicks ticks;
+  tictac::MainWindow window(random, ticks);
+  window.show();
   return QApplication::exec();
 }

@@ -6,13 +6,13 @@
 
 namespace tictac {
 
-void TPaintBox::paintEvent(QPaintEvent* event) {
+void PaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (OnPaint) OnPaint(painter, event->region());
+  if (onPaint) onPaint(painter, event->region());
 }
 
-void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  if (OnMouseDown) OnMouseDown(event);
+void PaintBox::mousePressEvent(QMouseEvent* event) {
+  if (onMouseDown) onMouseDown(event);
 }
 
 }  // namespace tictac

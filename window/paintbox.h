@@ -8,17 +8,17 @@
 
 namespace tictac {
 
-class TPaintBox final : public QWidget {
+class PaintBox final : public QWidget {
   Q_OBJECT
  public:
-  explicit TPaintBox(QWidget* parent = nullptr) : QWidget(parent) {
+  explicit PaintBox(QWidget* parent = nullptr) : QWidget(parent) {
     // Every paint covers the whole box.
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
   // Paints at least the logical region given, the part that needs it.
-  std::function<void(QPainter&, const QRegion&)> OnPaint;
-  std::function<void(QMouseEvent*)> OnMouseDown;
+  std::function<void(QPainter&, const QRegion&)> onPaint;
+  std::function<void(QMouseEvent*)> onMouseDown;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -31,24 +31,24 @@ QRect DeviceRect(const QRect& area, qreal dpr) {
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-TCanvas NewCanvas(const QRect& area, qreal dpr, const QColor& fill) {
+Canvas NewCanvas(const QRect& area, qreal dpr, const QColor& fill) {
   const QRect device = DeviceRect(area, dpr);
-  TCanvas canvas{QImage(device.size(), QImage::Format_ARGB32_Premultiplied),
+  Canvas canvas{QImage(device.size(), QImage::Format_ARGB32_Premultiplied),
                  QPointF(device.topLeft()) / dpr};
-  canvas.Image.setDevicePixelRatio(dpr);
-  canvas.Image.fill(fill);
+  canvas.image.setDevicePixelRatio(dpr);
+  canvas.image.fill(fill);
   return canvas;
 }
 
 namespace {
 
-void PaintGrid(QPainter& painter, const TBoardGeometry& g) {
+void PaintGrid(QPainter& painter, const BoardGeometry& g) {
   // Four lines each way: the frame is drawn as well as the inner grid.
   painter.setPen(MarkPen(Qt::black, 8));
   for (int i = 0; i <= 3; ++i) {
-    const int along = i * g.Cell;
-    painter.drawLine(g.Left, g.Top + along, g.Left + 3 * g.Cell, g.Top + along);
-    painter.drawLine(g.Left + along, g.Top, g.Left + along, g.Top + 3 * g.Cell);
+    const int along = i * g.cell;
+    painter.drawLine(g.left, g.top + along, g.left + 3 * g.cell, g.top + along);
+    painter.drawLine(g.left + along, g.top, g.left + along, g.top + 3 * g.cell);
   }
 }
 
@@ -57,7 +57,7 @@ void PaintGrid(QPainter& painter, const TBoardGeometry& g) {
 int MarkReach(int d) { return qAbs(d) + 10 + 2; }
 
 // What the mark on cell n can cover, pen and antialiasing included.
-QRect MarkRect(const TBoardGeometry& g, int n) {
+QRect MarkRect(const BoardGeometry& g, int n) {
   const int reach = MarkReach(MarkSize(g));
   const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
   return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
@@ -72,23 +72,23 @@ void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
 
 }  // namespace
 
-void PaintBoard(QPainter& painter, QSize size, const TBoard& board) {
-  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
+void PaintBoard(QPainter& painter, QSize size, const Board& board) {
+  const BoardGeometry g = ComputeGeometry(size.width(), size.height());
   painter.setRenderHint(QPainter::Antialiasing);
   PaintGrid(painter, g);
   for (int n = 1; n <= 9; ++n)
     PaintMark(painter, board[n - 1], CellCentreX(g, n), CellCentreY(g, n), MarkSize(g));
 }
 
-TCanvas TBoardRenderer::Render(QSize size, const QRect& area, qreal dpr,
-                               const TBoard& board) {
-  const TBoardGeometry g = ComputeGeometry(size.width(), size.height());
+Canvas BoardRenderer::Render(QSize size, const QRect& area, qreal dpr,
+                               const Board& board) {
+  const BoardGeometry g = ComputeGeometry(size.width(), size.height());
   const int d = MarkSize(g);
   if (size != baseSize_ || dpr != baseRatio_) {
     // The white ground and the grid change only with the view's size.
     baseSize_ = size;
     baseRatio_ = dpr;
-    base_ = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white).Image;
+    base_ = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white).image;
     QPainter grid(&base_);
     grid.setRenderHint(QPainter::Antialiasing);
     PaintGrid(grid, g);
@@ -97,12 +97,12 @@ TCanvas TBoardRenderer::Render(QSize size, const QRect& area, qreal dpr,
 
   // Start from a plain copy of the part of the ground the area covers.
   const QRect device = DeviceRect(area & QRect(QPoint(0, 0), size), dpr);
-  TCanvas canvas{base_.copy(device), QPointF(device.topLeft()) / dpr};
-  canvas.Image.setDevicePixelRatio(dpr);
-  QPainter painter(&canvas.Image);
+  Canvas canvas{base_.copy(device), QPointF(device.topLeft()) / dpr};
+  canvas.image.setDevicePixelRatio(dpr);
+  QPainter painter(&canvas.image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(-canvas.Origin);
-  const QRectF clip(canvas.Origin, canvas.Image.deviceIndependentSize());
+  painter.translate(-canvas.origin);
+  const QRectF clip(canvas.origin, canvas.image.deviceIndependentSize());
 
   // Stroking a wide antialiased circle costs far more than copying it, so
   // each mark is drawn once into a sprite and copied from then on. A sprite
@@ -115,14 +115,14 @@ TCanvas TBoardRenderer::Render(QSize size, const QRect& area, qreal dpr,
     if (!clip.intersects(bounds)) continue;
     const QPointF corner = QPointF(bounds.topLeft()) * dpr;
     const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
-    const TSpriteKey key{mark, qRound((corner.x() - device.x()) * 64),
+    const SpriteKey key{mark, qRound((corner.x() - device.x()) * 64),
                          qRound((corner.y() - device.y()) * 64)};
     painter.drawImage(device / dpr, Sprite(key, d, dpr));
   }
   return canvas;
 }
 
-const QImage& TBoardRenderer::Sprite(const TSpriteKey& key, int d, qreal dpr) {
+const QImage& BoardRenderer::Sprite(const SpriteKey& key, int d, qreal dpr) {
   auto found = sprites_.find(key);
   if (found != sprites_.end()) return found->second;
   const int reach = MarkReach(d);
@@ -132,21 +132,21 @@ const QImage& TBoardRenderer::Sprite(const TSpriteKey& key, int d, qreal dpr) {
   sprite.fill(Qt::transparent);
   QPainter painter(&sprite);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(key.PhaseX / 64.0 / dpr, key.PhaseY / 64.0 / dpr);
-  PaintMark(painter, key.Mark, reach, reach, d);
+  painter.translate(key.phaseX / 64.0 / dpr, key.phaseY / 64.0 / dpr);
+  PaintMark(painter, key.mark, reach, reach, d);
   painter.end();
   return sprites_.emplace(key, std::move(sprite)).first->second;
 }
 
-QImage RenderBoard(QSize size, qreal dpr, const TBoard& board) {
-  return TBoardRenderer().Render(size, QRect(QPoint(0, 0), size), dpr, board).Image;
+QImage RenderBoard(QSize size, qreal dpr, const Board& board) {
+  return BoardRenderer().Render(size, QRect(QPoint(0, 0), size), dpr, board).image;
 }
 
 QRect MarkBounds(QSize size, int n) {
   return MarkRect(ComputeGeometry(size.width(), size.height()), n);
 }
 
-void PaintScore(QPainter& painter, QSize size, const TScore& score,
+void PaintScore(QPainter& painter, QSize size, const Score& score,
                 const QColor& textColor) {
   // Glyph size: a base of 50 divided by 3.
   constexpr int d = 50 / 3;
@@ -173,14 +173,14 @@ void PaintScore(QPainter& painter, QSize size, const TScore& score,
     painter.drawText(QRect(80, y, 10000, 1000), Qt::AlignLeft | Qt::AlignTop,
                      QString::number(value));
   };
-  write(10, score.CrossWins);
-  write(60, score.Draws);
-  write(110, score.CircleWins);
+  write(10, score.crossWins);
+  write(60, score.draws);
+  write(110, score.circleWins);
 }
 
-QImage RenderScore(QSize size, qreal dpr, const TScore& score,
+QImage RenderScore(QSize size, qreal dpr, const Score& score,
                    const QColor& textColor) {
-  QImage image = NewCanvas(QRect(QPoint(0, 0), size), dpr, kLightGrey).Image;
+  QImage image = NewCanvas(QRect(QPoint(0, 0), size), dpr, kLightGrey).image;
   QPainter painter(&image);
   PaintScore(painter, size, score, textColor);
   return image;

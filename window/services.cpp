@@ -6,7 +6,7 @@
 
 namespace tictac {
 
-std::uint32_t TSystemTicks::Now() {
+std::uint32_t SystemTicks::Now() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -31,7 +31,7 @@ QString TimeFormatWithoutZone(const QLocale& locale) {
   return out.trimmed();
 }
 
-std::string TLocaleTimeFormat::TimeOfDay(int msOfDay) {
+std::string LocaleTimeFormat::TimeOfDay(int msOfDay) {
   const QLocale locale = QLocale::system();
   return locale
       .toString(QTime::fromMSecsSinceStartOfDay(msOfDay),
@@ -39,7 +39,7 @@ std::string TLocaleTimeFormat::TimeOfDay(int msOfDay) {
       .toStdString();
 }
 
-std::string_view TListeBook::Item(int index) const {
+std::string_view ListWidgetBook::Item(int index) const {
   item_ = list_.item(index)->text().toStdString();
   return item_;
 }

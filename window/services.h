@@ -11,14 +11,14 @@ namespace tictac {
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the
 // system's tick counter.
-class TSystemTicks final : public TTickCounter {
+class SystemTicks final : public TickCounter {
  public:
   std::uint32_t Now() override;
 };
 
 // The user's long time format, without its time zone: a clock of elapsed
 // time has none.
-class TLocaleTimeFormat final : public TTimeFormat {
+class LocaleTimeFormat final : public TimeFormat {
  public:
   std::string TimeOfDay(int msOfDay) override;
 };
@@ -27,9 +27,9 @@ class TLocaleTimeFormat final : public TTimeFormat {
 QString TimeFormatWithoutZone(const QLocale& locale);
 
 // The opening book, read from the hidden list's items at every lookup.
-class TListeBook final : public TBookItems {
+class ListWidgetBook final : public BookItems {
  public:
-  explicit TListeBook(const QListWidget& list) : list_(list) {}
+  explicit ListWidgetBook(const QListWidget& list) : list_(list) {}
   int Count() const override { return list_.count(); }
   std::string_view Item(int index) const override;
 

@@ -2,12 +2,6 @@
 // the help text, and the board filling the rest.
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -18,44 +12,34 @@
 #include "window/paintbox.h"
 #include "window/services.h"
 
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
 namespace tictac {
 
-class Tftictac final : public QWidget,
-                       private TGameView,
-                       private TControls,
-                       private TBoardCells {
+// Every control carries an object name of the same spelling as its member
+// (without the underscore), so tests and accessibility tools find it.
+class MainWindow final : public QWidget,
+                         private GameView,
+                         private Controls,
+                         private BoardCells {
   Q_OBJECT
  public:
   // The generator and the tick counter are the program's; tests pass their
   // own to play with chosen draws and a chosen clock.
-  Tftictac(TRandom& random, TTickCounter& ticks, QWidget* parent = nullptr);
-  ~Tftictac() override;
+  MainWindow(Random& random, TickCounter& ticks, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  TGame& Game() { return game_; }
-  const TGameState& State() const { return game_.State; }
+  Game& game() { return game_; }
+  const GameState& state() const { return game_.state(); }
 
   // The two settings as the game reads them.
   bool ComputerBegins() override;
   int Intelligence() override;
-
-  // The components, in the order the form declares them.
-  QWidget* Panel5;
-  QWidget* Panel2;
-  QWidget* Panel3;
-  QPushButton* Button1;
-  QLabel* Label1;
-  QLabel* Label2;
-  TPaintBox* pb2;
-  QCheckBox* CheckBox1;
-  QWidget* Panel1;
-  TPaintBox* pb1;
-  QTimer* Timer1;
-  QLabel* Label3;
-  QLabel* Label4;
-  QPushButton* Button2;
-  QLabel* Label5;
-  QSpinBox* Spin1;
-  QListWidget* Liste;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,18 +47,13 @@ class Tftictac final : public QWidget,
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void CreateComponents();
-  void FormCreate();
-  void FormShow();
-  void Button1Click();
-  void Button2Click();
-  void pb1MouseDown(QMouseEvent* event);
-  void pb1Paint(QPainter& painter, const QRegion& dirty);
-  void pb2Paint(QPainter& painter);
-  void Timer1Timer();
+  void CreateControls();
+  void PlayClickedCell(QMouseEvent* event);
+  void PaintBoardView(QPainter& painter, const QRegion& dirty);
+  void PaintScoreView(QPainter& painter);
   void DescribeScore();
 
-  // TGameView
+  // GameView
   void SetTimerRunning(bool running) override;
   void DrawBoard() override;
   void DrawScore() override;
@@ -83,28 +62,44 @@ class Tftictac final : public QWidget,
   void ShowSeriesRunning(bool running) override;
   void ProcessPendingEvents() override;
 
-  // TBoardCells
-  const TBoard& CellsBoard() const override;
+  // BoardCells
+  const Board& CellsBoard() const override;
   QRect CellRect(int n) const override;
   void PressCell(int n) override;
 
-  TLocaleTimeFormat timeFormat_;
-  TGame game_;
-  TListeBook book_;
-  TComputer computer_;
+  // The controls, owned by the window through Qt's parent chain.
+  QWidget* sidePanel_ = nullptr;
+  QPushButton* newGameButton_ = nullptr;
+  QCheckBox* computerBeginsBox_ = nullptr;
+  QLabel* intelligenceLabel_ = nullptr;
+  QSpinBox* intelligenceField_ = nullptr;
+  QLabel* clockLabel_ = nullptr;
+  QLabel* resultsHeading_ = nullptr;
+  QLabel* resultLabel_ = nullptr;
+  PaintBox* scoreView_ = nullptr;
+  QLabel* helpText_ = nullptr;
+  QPushButton* seriesButton_ = nullptr;
+  QListWidget* openingBookList_ = nullptr;
+  PaintBox* boardView_ = nullptr;
+  QTimer* turnTimer_ = nullptr;
+
+  LocaleTimeFormat timeFormat_;
+  Game game_;
+  ListWidgetBook book_;
+  Computer computer_;
   bool shown_ = false;
-  TBoardRenderer boardRenderer_;
+  BoardRenderer boardRenderer_;
   // The board and score as last asked for. The views paint these, not the
   // game's: a move the game made without asking for a repaint (the
   // last circle of a full series game) must not appear in a paint the window
   // system asks for, and then outlive the next request, which redraws only
   // the cells that changed.
-  TBoard shownBoard_ = kEmptyBoard;
+  Board shownBoard_ = kEmptyBoard;
   QSize shownSize_;
   std::array<int, 3> shownScore_{0, 0, 0};  // crosses, draws, circles
 };
 
-// Positions of the side panel's controls, and the help text.
+// The side panel's width, and the help text it shows.
 inline constexpr int kSidePanelWidth = 201;
 extern const char* const kHelpText;
 

@@ -1,0 +1,334 @@
+#include "window/mainwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <cmath>
+
+#include "window/boardgeometry.h"
+#include "window/painting.h"
+
+namespace tictac {
+
+const char* const kHelpText =
+    "Spieler (blaues Kreuz) \n"
+    "und Computer (roter Kreis) \n"
+    "wählen abwechselnd ein \n"
+    "freies Feld aus.\n"
+    "Dazu ist mit der linken \n"
+    "Maustaste auf das Feld zu \n"
+    "klicken.\n"
+    "Sieger ist, wer in einer Zeile, \n"
+    "Spalte oder Diagonale \n"
+    "drei Zeichen positionieren \n"
+    "kann.";
+
+namespace {
+
+QFont Verdana(int pixelSize, bool bold = false) {
+  QFont font(QStringLiteral("Verdana"));
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+void Colour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
+                 const QColor& colour = Qt::black) {
+  auto* label = new QLabel(parent);
+  label->move(x, y);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
+    : QWidget(parent),
+      openingBookList_(new QListWidget),
+      game_(Services{random, ticks, *this, timeFormat_, *this}),
+      book_(*openingBookList_),
+      computer_(game_, book_) {
+  CreateControls();
+  game_.StartRun();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateControls() {
+  setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
+  setFont(Verdana(12));
+  // The client area; the frame and title bar are the window manager's.
+  resize(953, 714);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  Colour(this, Qt::white);
+
+  // The grey side panel at a fixed width on the left, the board taking the
+  // rest of the window whatever its size.
+  sidePanel_ = new QWidget(this);
+  Colour(sidePanel_, kLightGrey);
+  sidePanel_->setFixedWidth(kSidePanelWidth);
+
+  boardView_ = new PaintBox(this);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(sidePanel_);
+  layout->addWidget(boardView_, 1);
+
+  newGameButton_ = new QPushButton(QStringLiteral("Neues Spiel"), sidePanel_);
+  newGameButton_->setGeometry(24, 24, 145, 25);
+  // Enter clicks it from anywhere but another button (see keyPressEvent).
+  newGameButton_->setDefault(true);
+  newGameButton_->setAutoDefault(true);
+
+  computerBeginsBox_ = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel_);
+  computerBeginsBox_->setGeometry(24, 60, 145, 17);
+
+  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, Verdana(12));
+  intelligenceLabel_->setText(QStringLiteral("Intelligenz                  %"));
+  intelligenceLabel_->resize(151, 14);
+
+  intelligenceField_ = new QSpinBox(sidePanel_);
+  intelligenceField_->setGeometry(96, 88, 57, 23);
+  intelligenceField_->setRange(0, 100);
+  intelligenceField_->setValue(100);
+
+  clockLabel_ = NewLabel(sidePanel_, 64, 116, Verdana(13));
+  clockLabel_->setAlignment(Qt::AlignCenter);
+
+  resultsHeading_ = NewLabel(sidePanel_, 16, 140, Verdana(13, true), kNavy);
+  resultsHeading_->setText(QStringLiteral("Ergebnisse"));
+  resultsHeading_->resize(80, 16);
+
+  resultLabel_ = NewLabel(sidePanel_, 24, 164, Verdana(13));
+  resultLabel_->setAlignment(Qt::AlignCenter);
+
+  scoreView_ = new PaintBox(sidePanel_);
+  scoreView_->setGeometry(8, 192, 185, 169);
+  scoreView_->onPaint = [this](QPainter& painter, const QRegion&) { PaintScoreView(painter); };
+
+  helpText_ = NewLabel(sidePanel_, 12, 376, Verdana(12));
+  helpText_->setText(QString::fromUtf8(kHelpText));
+  helpText_->resize(184, 154);
+  helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  seriesButton_ = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel_);
+  seriesButton_->setGeometry(8, 544, 182, 25);
+  seriesButton_->setAutoDefault(true);
+
+  // The opening book lives here, out of sight and out of the tab chain.
+  openingBookList_->setParent(sidePanel_);
+  openingBookList_->setGeometry(24, 584, 121, 97);
+  for (const std::string_view item : kOpeningBook)
+    openingBookList_->addItem(
+        QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+  openingBookList_->setFocusPolicy(Qt::NoFocus);
+  openingBookList_->hide();
+
+  boardView_->onPaint = [this](QPainter& painter, const QRegion& dirty) {
+    PaintBoardView(painter, dirty);
+  };
+  boardView_->onMouseDown = [this](QMouseEvent* event) { PlayClickedCell(event); };
+
+  // Names for assistive technology where a control's text does not say it.
+  intelligenceField_->setAccessibleName(QStringLiteral("Intelligenz"));
+  intelligenceField_->setAccessibleDescription(
+      QStringLiteral("Intelligenz des Computers in Prozent"));
+  clockLabel_->setAccessibleDescription(QStringLiteral("Spielzeit"));
+  resultLabel_->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
+  scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
+  DescribeScore();
+  helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
+  // Before anything asks the board view for its accessible interface, which
+  // is made once and kept.
+  MakeBoardAccessible(boardView_, this);
+  boardView_->setAccessibleDescription(QStringLiteral("Spielfeld, drei mal drei Felder"));
+
+  turnTimer_ = new QTimer(this);
+  turnTimer_->setInterval(50);
+  turnTimer_->setTimerType(Qt::PreciseTimer);
+
+  const std::pair<QObject*, const char*> names[] = {
+      {sidePanel_, "sidePanel"},
+      {newGameButton_, "newGameButton"},
+      {computerBeginsBox_, "computerBeginsBox"},
+      {intelligenceLabel_, "intelligenceLabel"},
+      {intelligenceField_, "intelligenceField"},
+      {clockLabel_, "clockLabel"},
+      {resultsHeading_, "resultsHeading"},
+      {resultLabel_, "resultLabel"},
+      {scoreView_, "scoreView"},
+      {helpText_, "helpText"},
+      {seriesButton_, "seriesButton"},
+      {openingBookList_, "openingBookList"},
+      {boardView_, "boardView"},
+      {turnTimer_, "turnTimer"},
+  };
+  for (const auto& [object, name] : names) object->setObjectName(QLatin1StringView(name));
+
+  // Tab order: the check box, "Neues Spiel", the series button, the spin field.
+  setTabOrder(computerBeginsBox_, newGameButton_);
+  setTabOrder(newGameButton_, seriesButton_);
+  setTabOrder(seriesButton_, intelligenceField_);
+
+  connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
+  connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
+  connect(turnTimer_, &QTimer::timeout, this, [this] { computer_.ComputerTurn(); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Only the first showing starts a game; showing the window again after
+  // hiding or minimising it must not touch a game or a series in progress.
+  if (shown_) return;
+  shown_ = true;
+  game_.StartFirstGame();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A series running in its loop stops after its current game, and the
+  // event loop can then end.
+  game_.Close();
+  event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // The default button: Enter that no focused control took clicks it. A
+  // focused button with autoDefault has already clicked itself.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    newGameButton_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void MainWindow::PlayClickedCell(QMouseEvent* event) {
+  if (!game_.state().gameActive) return;
+  const BoardGeometry g = ComputeGeometry(boardView_->width(), boardView_->height());
+  if (g.cell <= 0) return;
+  const QPointF at = event->position();
+  game_.PlaceMark(CellAt(g, static_cast<int>(std::floor(at.x())),
+                         static_cast<int>(std::floor(at.y()))));
+}
+
+void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
+  // A move dirties a cell or two; the cells between them stay as they are.
+  // Clipping to one rectangle at a time keeps each copy a plain blit, which
+  // a clip of several rectangles would turn into blending span by span.
+  for (const QRect& area : dirty) {
+    painter.setClipRect(area);
+    const Canvas canvas = boardRenderer_.Render(
+        boardView_->size(), area, boardView_->devicePixelRatioF(), shownBoard_);
+    painter.drawImage(canvas.origin, canvas.image);
+  }
+}
+
+void MainWindow::PaintScoreView(QPainter& painter) {
+  painter.drawImage(
+      0, 0,
+      RenderScore(scoreView_->size(), scoreView_->devicePixelRatioF(),
+                  {shownScore_[0], shownScore_[1], shownScore_[2]},
+                  scoreView_->palette().color(QPalette::WindowText)));
+}
+
+void MainWindow::SetTimerRunning(bool running) {
+  if (running)
+    turnTimer_->start();
+  else
+    turnTimer_->stop();
+}
+
+void MainWindow::DrawBoard() {
+  const Board& board = game_.state().board;
+  // After a resize the whole view is repainted anyway.
+  const bool resized = boardView_->size() != shownSize_;
+  if (resized) {
+    shownSize_ = boardView_->size();
+    boardView_->update();
+  }
+  for (int n = 1; n <= 9; ++n) {
+    if (board[n - 1] == shownBoard_[n - 1]) continue;
+    if (!resized) boardView_->update(MarkBounds(shownSize_, n));
+    NotifyCellChanged(boardView_, n);
+  }
+  shownBoard_ = board;
+}
+
+void MainWindow::DrawScore() {
+  const GameState& s = game_.state();
+  const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
+  if (score == shownScore_) return;
+  shownScore_ = score;
+  DescribeScore();
+  scoreView_->update();
+}
+
+void MainWindow::DescribeScore() {
+  scoreView_->setAccessibleDescription(QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                                    .arg(shownScore_[0])
+                                    .arg(shownScore_[1])
+                                    .arg(shownScore_[2]));
+}
+
+void MainWindow::ShowClock(const std::string& text) {
+  clockLabel_->setText(QString::fromStdString(text));
+  clockLabel_->adjustSize();
+}
+
+void MainWindow::ShowResult(const std::string& text) {
+  resultLabel_->setText(QString::fromStdString(text));
+  resultLabel_->adjustSize();
+}
+
+void MainWindow::ShowSeriesRunning(bool running) {
+  seriesButton_->setText(running ? QStringLiteral("Abbruch")
+                           : QStringLiteral("Computer gegen Computer"));
+}
+
+void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+bool MainWindow::ComputerBegins() { return computerBeginsBox_->isChecked(); }
+
+const Board& MainWindow::CellsBoard() const { return game_.state().board; }
+
+QRect MainWindow::CellRect(int n) const {
+  const BoardGeometry g = ComputeGeometry(boardView_->width(), boardView_->height());
+  return QRect(g.left + (n - 1) / 3 * g.cell, g.top + (n - 1) % 3 * g.cell, g.cell, g.cell);
+}
+
+void MainWindow::PressCell(int n) {
+  // As a click on the cell: only while a game is active.
+  if (game_.state().gameActive) game_.PlaceMark(n - 1);
+}
+
+int MainWindow::Intelligence() {
+  // The text as it stands, committed or not; anything but a number reads
+  // as the field's minimum.
+  bool ok = false;
+  const int value = intelligenceField_->cleanText().toInt(&ok);
+  return ok ? value : intelligenceField_->minimum();
+}
+
+}  // namespace tictac
