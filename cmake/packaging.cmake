@@ -35,8 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
 # Debian ships programs without their debugging symbols.
 set(CPACK_STRIP_FILES ON)
-# CPack runs the install rules with the prefix /usr, so the program goes to
-# /usr/games as Debian's games do (data/CMakeLists.txt).
+# The install rules run with the prefix /usr, which puts the program into
+# /usr/games as Debian's games are (data/CMakeLists.txt).
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 # Every Debian package carries its copyright in Debian's machine-readable
 # format and its changelog, compressed. Both are made from packaging/, the
