@@ -1,16 +1,35 @@
 # Quick start: `make run` plays the game, `make test` runs every test.
-# Both install the Debian packages that are missing first (as root, or with sudo).
+# Each goal first installs the Debian packages it needs that are missing
+# (as root, or with sudo); apt's output goes to $(APT_LOG).
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+APT_LOG ?= $(BUILD_DIR)/apt.log
 
-PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
-            qt6-translations-l10n libgl-dev fonts-dejavu-core \
-            desktop-file-utils appstream dpkg-dev file \
-            libgtest-dev libbenchmark-dev xvfb xauth \
-            libqt6svg6 xdotool wmctrl matchbox-window-manager
+# Building and playing: the compiler, Qt, Qt's German texts, the plugin that
+# draws the SVG window icon, and a font.
+BUILD_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
+                  libgl-dev qt6-translations-l10n libqt6svg6 fonts-dejavu-core
+# `make package`: dpkg-shlibdeps finds the package's dependencies, and CPack
+# uses file to find the programs it strips.
+PACKAGE_PACKAGES := dpkg-dev file
+# `make bench`: Google Benchmark.
+BENCH_PACKAGES := libbenchmark-dev
+# `make test` also builds the benchmarks and the package, and checks the
+# desktop files, the manual pages, the package and the window under X.
+TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
+                 desktop-file-utils appstream lintian man-db \
+                 xvfb xauth xdotool wmctrl matchbox-window-manager
+
+# What the goals on the command line need together, so that `make run bench`
+# installs for both before configuring.
+goals := $(or $(MAKECMDGOALS),all)
+PACKAGES := $(BUILD_PACKAGES)
+PACKAGES += $(if $(filter test,$(goals)),$(TEST_PACKAGES))
+PACKAGES += $(if $(filter bench,$(goals)),$(BENCH_PACKAGES))
+PACKAGES += $(if $(filter package,$(goals)),$(PACKAGE_PACKAGES))
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -19,13 +38,19 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@missing=$$(for p in $(sort $(PACKAGES)); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing missing packages:" $$missing; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	  mkdir -p $(dir $(APT_LOG)); \
+	  if ! { $(SUDO) apt-get update && \
+	         $(SUDO) env DEBIAN_FRONTEND=noninteractive \
+	           apt-get install -y --no-install-recommends $$missing; } >$(APT_LOG) 2>&1; then \
+	    tail -n 15 $(APT_LOG) >&2; \
+	    echo "Installing the packages failed; apt's output is in $(APT_LOG)" >&2; \
+	    exit 1; \
+	  fi; \
 	fi
 
 configure: deps
@@ -34,7 +59,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Playing needs the program only, not the tests and benchmarks.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tictactoe
 	./$(BUILD_DIR)/window/tictactoe
 
 test: build

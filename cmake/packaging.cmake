@@ -29,9 +29,26 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # plugin can draw it, so that one is named by hand; so is qt6-qpa-plugins,
 # whose X11 and Wayland platform plugins put the window on the screen
 # (libqt6gui6 only recommends it).
+# Qt's German texts (context menus, the command line's help) are in
+# qt6-translations-l10n, which Qt itself only recommends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
 # Debian ships programs without their debugging symbols.
 set(CPACK_STRIP_FILES ON)
+# The install rules run with the prefix /usr, which puts the program into
+# /usr/games as Debian's games are (data/CMakeLists.txt).
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+# Every Debian package carries its copyright in Debian's machine-readable
+# format and its changelog, compressed. Both are made from packaging/, the
+# years and the contact filled in from the changelog and the lines above.
+include(GNUInstallDirs)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in
+               ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(${TICTAC_CHANGELOG} ${PROJECT_BINARY_DIR}/packaging/changelog COPYONLY)
+tictac_gzip(${PROJECT_BINARY_DIR}/packaging/changelog)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright
+              ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(CPack)

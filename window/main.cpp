@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/random.h"
+#include "window/commandline.h"
 #include "window/startup.h"
 #include "window/mainwindow.h"
 
@@ -24,7 +25,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
+  const tictac::CommandLine commandLine = tictac::ReadCommandLine(argc, argv);
+  if (commandLine.exitStatus) return *commandLine.exitStatus;
+  if (!commandLine.platformGiven && !HasDisplay()) {
     std::fputs(
         "tictactoe: Tic-Tac-Toe braucht eine grafische Anzeige (DISPLAY oder "
         "WAYLAND_DISPLAY ist nicht gesetzt); ohne Anzeige startet es mit "

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs inside an X server: starts PROGRAM under a window manager, waits for
-# its top-level window "Tic-Tac-Toe", asks the window manager to close it,
-# and expects the program to exit with status 0 within a few seconds.
+# Runs inside an X server: starts PROGRAM (with any further ARGUMENTS) under
+# a window manager, waits for its top-level window "Tic-Tac-Toe", asks the
+# window manager to close it, and expects the program to exit with status 0
+# within a few seconds.
 #
 # The window manager is there because closing is its job: wmctrl asks it
 # with _NET_CLOSE_WINDOW, and it sends the window WM_DELETE_WINDOW, which is
 # what a click on the close button does. Without one, nothing answers.
 set -euo pipefail
-program=${1:?usage: $0 PROGRAM WM_CLASS}
-wm_class=${2:?usage: $0 PROGRAM WM_CLASS}
+program=${1:?usage: $0 PROGRAM WM_CLASS [ARGUMENTS...]}
+wm_class=${2:?usage: $0 PROGRAM WM_CLASS [ARGUMENTS...]}
+shift 2
 title=Tic-Tac-Toe
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -29,7 +31,7 @@ if ! timeout 20 bash -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done'; t
   fail "the window manager did not start within 20 s ($state):"$'\n'"$(cat "$wm_log")"
 fi
 
-QT_QPA_PLATFORM=xcb "$program" &
+QT_QPA_PLATFORM=xcb "$program" "$@" &
 app_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true

@@ -29,4 +29,9 @@ check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$metain
 # launcher entries.
 check "appstreamcli validate-tree" appstreamcli validate-tree --no-net --pedantic "$prefix"
 
+# Software centres also find the game by its command, which is installed.
+binary=$(sed -n 's:^ *<binary>\(.*\)</binary>$:\1:p' "$metainfo")
+[[ -n $binary ]] || fail "the metainfo provides no <binary>"
+[[ -x $prefix/bin/$binary ]] || fail "<binary>$binary</binary>: bin/$binary is not installed"
+
 echo "metainfo OK: $metainfo"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package: cpack builds it from the build directory; it holds the
-# program and its desktop files under /usr, declares the Qt libraries it
-# needs and the games section; and the program unpacked from it starts,
-# shows its window and exits cleanly when the window is closed.
+# The Debian package, as the fixture built it into PACKAGE_DIR: it holds the
+# program in /usr/games as Debian's games do, its desktop files, manual
+# pages, copyright and changelog under /usr; declares the Qt libraries and
+# translations it needs and the games section; and the program unpacked
+# from it starts, shows its window and exits cleanly when the window is
+# closed.
 set -euo pipefail
-build_dir=${1:?usage: $0 BUILD_DIR VERSION}
-version=${2:?usage: $0 BUILD_DIR VERSION}
+out=${1:?usage: $0 PACKAGE_DIR VERSION}
+version=${2:?usage: $0 PACKAGE_DIR VERSION}
 here=$(cd "$(dirname "$0")" && pwd)
 app_id=de.tictactoe.tictactoe
 
@@ -13,23 +15,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if ! timeout 300 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" \
-     >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  fail "cpack could not build the package"
-fi
-
 # The README names this file; `make package` writes it into the build dir.
-deb=$work/out/tictactoe_${version}_$(dpkg --print-architecture).deb
-[[ -f $deb ]] || fail "no $(basename "$deb"); cpack wrote: $(ls "$work/out")"
+deb=$out/tictactoe_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || fail "no $(basename "$deb"); cpack wrote: $(ls "$out")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/tictactoe \
+for path in ./usr/games/tictactoe \
             ./usr/share/applications/$app_id.desktop \
             ./usr/share/icons/hicolor/scalable/apps/$app_id.svg \
-            ./usr/share/metainfo/$app_id.metainfo.xml; do
+            ./usr/share/metainfo/$app_id.metainfo.xml \
+            ./usr/share/man/man6/tictactoe.6.gz \
+            ./usr/share/man/de/man6/tictactoe.6.gz \
+            ./usr/share/doc/tictactoe/copyright \
+            ./usr/share/doc/tictactoe/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path; it holds:"$'\n'"$contents"
 done
+! grep -q '^\./usr/bin/' <<<"$contents" || fail "the program belongs in /usr/games, not /usr/bin:"$'\n'"$contents"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == tictactoe ]] || fail "Package: $(field Package)"
@@ -47,17 +48,28 @@ long=$(tail -n +2 <<<"$description")
 
 # Package names only, without version constraints or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//')
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins libc6 libstdc++6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins qt6-translations-l10n \
+           libc6 libstdc++6; do
   grep -qxF "$lib" <<<"$depends" || fail "Depends lacks $lib: $(field Depends)"
 done
 
 dpkg-deb -x "$deb" "$work/root"
-program=$work/root/usr/bin/tictactoe
-[[ -x $program ]] || fail "unpacked usr/bin/tictactoe is not executable"
+program=$work/root/usr/games/tictactoe
+[[ -x $program ]] || fail "unpacked usr/games/tictactoe is not executable"
+# The launcher entry starts the program by name, and /usr/games is on PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/$app_id.desktop")
+[[ ${exec_line%% *} == tictactoe ]] || fail "the launcher entry runs $exec_line, not tictactoe"
+
+# The changelog's newest entry is this very version, in a form dpkg reads.
+gzip -dc "$work/root/usr/share/doc/tictactoe/changelog.gz" >"$work/changelog"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
+  fail "dpkg-parsechangelog cannot read the changelog"
+[[ $logged == "$version" ]] || fail "the changelog's newest entry is $logged, the package $version"
+
 # The program uses only system libraries: a search path of its own would
 # make it pick up whatever lies in /usr/lib's neighbourhood first.
 if readelf -d "$program" | grep -qE '\((RPATH|RUNPATH)\)'; then
-  fail "usr/bin/tictactoe carries a library search path: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+  fail "usr/games/tictactoe carries a library search path: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
 fi
 
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/$app_id.desktop")

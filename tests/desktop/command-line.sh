@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The command line, with no display anywhere in the environment: --help and
+# --version answer on standard output with status 0, a mistake is named on
+# standard error with status 1, and none of them gets as far as asking for a
+# display. Qt's own options are accepted and left for the window.
+set -uo pipefail
+program=${1:?usage: $0 PROGRAM VERSION}
+version=${2:?usage: $0 PROGRAM VERSION}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# run ARGUMENTS...: sets rc, out and err.
+run() {
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" "$@" \
+    >"$work/out" 2>"$work/err" || rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+shown() { printf 'status %s\n--- stdout\n%s\n--- stderr\n%s' "$rc" "$out" "$err"; }
+
+for option in -h --help; do
+  run "$option"
+  if ((rc != 0)) || [[ -n $err ]]; then
+    fail "$option: expected status 0 and nothing on stderr:"$'\n'"$(shown)"
+    continue
+  fi
+  grep -qE '^Aufruf: .*tictactoe \[Optionen\]$' <<<"$out" ||
+    fail "$option: no German usage line:"$'\n'"$out"
+  for listed in '-h, --help' '-v, --version'; do
+    grep -qE "^ +$listed +[[:upper:]]" <<<"$out" || fail "$option: does not list $listed:"$'\n'"$out"
+  done
+  grep -q -- '-platform' <<<"$out" || fail "$option: does not mention Qt's options:"$'\n'"$out"
+done
+
+for option in -v --version; do
+  run "$option"
+  if ((rc != 0)) || [[ -n $err ]]; then
+    fail "$option: expected status 0 and nothing on stderr:"$'\n'"$(shown)"
+    continue
+  fi
+  [[ $(head -n 1 <<<"$out") == "Tic-Tac-Toe $version" ]] ||
+    fail "$option: first line is not \"Tic-Tac-Toe $version\":"$'\n'"$out"
+  grep -q 'GPLv3+' <<<"$out" || fail "$option: does not name the licence:"$'\n'"$out"
+done
+
+# refused WORD ARGUMENTS...: status 1, nothing on stdout, and one complaint
+# on stderr that quotes WORD and points to --help.
+refused() {
+  local word=$1
+  shift
+  run "$@"
+  local what="$*"
+  if ((rc != 1)) || [[ -n $out ]]; then
+    fail "$what: expected status 1 and nothing on stdout:"$'\n'"$(shown)"
+    return
+  fi
+  (($(grep -c '^tictactoe: ' <<<"$err") == 1)) ||
+    fail "$what: expected one complaint:"$'\n'"$err"
+  grep -q "^tictactoe: .*'$word'" <<<"$err" || fail "$what: the complaint does not quote '$word':"$'\n'"$err"
+  grep -qF 'tictactoe --help' <<<"$err" || fail "$what: no pointer to --help:"$'\n'"$err"
+  ! grep -q 'grafische Anzeige' <<<"$err" || fail "$what: asks for a display instead:"$'\n'"$err"
+}
+refused bogus --bogus
+refused x -x
+refused hv -hv                 # single-dash words, as Qt's options are
+refused stray stray
+refused -platform -platform   # its value is missing
+# Qt's options with their values pass; only the unknown one is named.
+refused bogus -platform offscreen -style Fusion -reverse --qwindowtitle Titel \
+  -style=Fusion -geometry 300x300 --bogus
+
+# A platform given as Qt's option counts as a display: the window starts
+# offscreen and runs until it is stopped.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 3 "$program" -platform offscreen \
+  >/dev/null 2>"$work/err" || rc=$?
+((rc == 124)) || fail "-platform offscreen: exited with status $rc instead of running:"$'\n'"$(cat "$work/err")"
+
+((failures == 0)) || exit 1
+echo "command line OK"
