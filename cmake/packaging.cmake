@@ -26,13 +26,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps finds the libraries the program links (Qt Widgets, Gui,
 # Core, the C++ runtime). It cannot see plugins that Qt loads at run time:
 # the window icon is an SVG, and only libqt6svg6's icon engine and image
-# plugin can draw it, so that one is named by hand; so is qt6-qpa-plugins,
-# whose X11 and Wayland platform plugins put the window on the screen
-# (libqt6gui6 only recommends it).
+# plugin can draw it, so that one is named by hand. The X11 platform plugin
+# comes with libqt6gui6 itself; the native Wayland one is qt6-wayland, only
+# recommended, since without it Qt opens the window through XWayland.
 # Qt's German texts (context menus, the command line's help) are in
 # qt6-translations-l10n, which Qt itself only recommends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # Debian ships programs without their debugging symbols.
 set(CPACK_STRIP_FILES ON)
 # The install rules run with the prefix /usr, which puts the program into
