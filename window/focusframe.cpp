@@ -1,6 +1,8 @@
 #include "window/focusframe.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <algorithm>
 
 namespace tictac {
@@ -9,14 +11,8 @@ namespace {
 
 // The grid's 8 px pen reaches 4 px into a cell, its antialiasing one more.
 constexpr int kGridReach = 6;
-
-// The square a mark on cell n may cover, its 20 px pen and antialiasing
-// included (as the board's painting reckons it).
-QRect MarkSquare(const BoardGeometry& g, int n) {
-  const int reach = std::abs(MarkSize(g)) + 10 + 2;
-  const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
-  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
-}
+// Half the marks' 20 px pen, a pixel of antialiasing and one to spare.
+constexpr int kMarkPenReach = 10 + 2;
 
 // The ring between the frame's outer rectangle and its inner one.
 QRegion Ring(const QRect& outer, int width) {
@@ -32,25 +28,47 @@ QRect FocusFrameRect(const BoardGeometry& g, int n) {
   return cell.adjusted(kGridReach, kGridReach, -kGridReach, -kGridReach);
 }
 
-int FocusFrameWidth(const BoardGeometry& g) { return std::max(3, g.cell / 40); }
+int FocusFrameWidth(const BoardGeometry& g) { return std::max(3, g.cell / 36); }
 
 QRegion FocusFrameRegion(const BoardGeometry& g, int n) {
   const QRect outer = FocusFrameRect(g, n);
   if (!outer.isValid()) return {};
-  const int width = FocusFrameWidth(g);
-  return Ring(outer.adjusted(-1, -1, 1, 1), width + 2).subtracted(QRegion(MarkSquare(g, n)));
+  return Ring(outer.adjusted(-1, -1, 1, 1), FocusFrameWidth(g) + 2);
 }
 
-void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n) {
+QPainterPath MarkShape(const BoardGeometry& g, int n, char mark) {
+  const QPointF centre(CellCentreX(g, n), CellCentreY(g, n));
+  const qreal d = std::abs(MarkSize(g));
+  QPainterPath shape;
+  if (mark == kCircle) {
+    // The whole disc, inside included: the ring's inside is filled white.
+    shape.addEllipse(centre, d + kMarkPenReach, d + kMarkPenReach);
+  } else if (mark == kCross) {
+    QPainterPath strokes;
+    strokes.moveTo(centre + QPointF(-d, -d));
+    strokes.lineTo(centre + QPointF(d, d));
+    strokes.moveTo(centre + QPointF(d, -d));
+    strokes.lineTo(centre + QPointF(-d, d));
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * kMarkPenReach);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    shape = stroker.createStroke(strokes).simplified();
+  }
+  return shape;
+}
+
+void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n, char mark) {
   const QRect outer = FocusFrameRect(g, n);
   if (!outer.isValid()) return;
+  QPainterPath frame;
+  frame.addRegion(Ring(outer, FocusFrameWidth(g)));
+  frame = frame.subtracted(MarkShape(g, n, mark));
   painter.save();
-  // Plain fills with no antialiasing: the frame's edges fall on whole
-  // device pixels at any scale, and nothing bleeds past its region.
+  // No antialiasing: the frame's edges fall on whole device pixels at any
+  // scale, and nothing bleeds past its region.
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setClipRegion(Ring(outer, FocusFrameWidth(g)).subtracted(QRegion(MarkSquare(g, n))),
-                        Qt::IntersectClip);
-  painter.fillRect(outer, kFocusBlue);
+  painter.fillPath(frame, kFocusBlue);
   painter.restore();
 }
 

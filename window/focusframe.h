@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QRect>
 #include <QRegion>
 
+#include "game/board.h"
 #include "window/boardgeometry.h"
 
 class QPainter;
@@ -25,9 +27,13 @@ int FocusFrameWidth(const BoardGeometry& g);
 // view to repaint when the frame comes, goes or moves. Empty where the grid
 // has no cells.
 QRegion FocusFrameRegion(const BoardGeometry& g, int n);
-// Draws the frame on cell n over a board already painted. It leaves out
-// the square a mark may cover, so a small cell shows the frame in its
-// corners rather than over the cross or circle.
-void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n);
+// Draws the frame on cell n, which holds `mark`, over a board already
+// painted. It leaves out whatever the mark covers: on an empty cell the
+// frame is whole at any size; where a small cell's mark reaches its edges,
+// the frame shows between the mark's arms or around the ring.
+void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n, char mark);
+// The part of cell n a `mark` on it covers, its pen and antialiasing
+// included, with a pixel to spare.
+QPainterPath MarkShape(const BoardGeometry& g, int n, char mark);
 
 }  // namespace tictac

@@ -344,7 +344,8 @@ void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
   }
   painter.setClipping(false);
   if (boardView_->hasFocus())
-    DrawFocusFrame(painter, ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_);
+    DrawFocusFrame(painter, ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_,
+                   shownBoard_[focusCell_ - 1]);
 }
 
 void MainWindow::PaintScoreView(QPainter& painter) {
