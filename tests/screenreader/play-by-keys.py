@@ -5,7 +5,8 @@ readers read, with keys only.
 Runs inside an X server and a D-Bus session (see play-by-keys.sh): starts
 PROGRAM with its accessibility bridge on, checks the tree, plays the cross
 on 3, 4, 9, 7 by digits and 8 by an arrow and Space, hears the circle's
-replies 5, 1, 6, 2 and "Gratulation!", then counts what a running series
+replies 5, 1, 6, 2 and "Gratulation!", starts a new game with Enter and
+loses it (3, 6, 2 against 5, 9, 1: "Schade!"), then counts what a running series
 sends in two seconds while a listener asks every event's source for its
 role and name, as a screen reader does."""
 
@@ -201,7 +202,7 @@ def run(app_process):
                 if e[1] == "object:state-changed:showing" and e[4] == 1
                 and e[2] == pyatspi.ROLE_NOTIFICATION]
 
-    def play(keys, cross, reply):
+    def play(keys, cross, reply, result=""):
         start = time.monotonic()
         key(*keys)
         want = "Feld %d: Kreuz" % cross
@@ -209,8 +210,8 @@ def run(app_process):
                  lambda: any(e[1].startswith("object:property-change:accessible-name") and e[3] == want
                              for e in listener.since(start)))
         words = wait_for("the notice of %r" % reply, lambda: announced(start))
-        if not words[0].startswith(reply):
-            fail("after the cross on %d the reader heard %r, not %r" % (cross, words, reply))
+        if not (words[0].startswith(reply) and words[0].endswith(result)):
+            fail("after the cross on %d the reader heard %r, not %r" % (cross, words, reply + result))
         say("cross on %d: heard %r" % (cross, words[0]))
 
     play(["3"], 3, "Kreis auf Feld 5")
@@ -227,6 +228,17 @@ def run(app_process):
         cell = table.getAccessibleAt((n - 1) % 3, (n - 1) // 3)
         if cell.name != "Feld %d: %s" % (n, want):
             fail("cell %d reads %r after the game" % (n, cell.name))
+
+    # Enter on the board is "Neues Spiel"; a careless cross on 2 loses.
+    start = time.monotonic()
+    key("Return")
+    wait_for("a new game's empty board",
+             lambda: any(e[3] == "Feld 3: leer" for e in listener.since(start)))
+    play(["3"], 3, "Kreis auf Feld 5")
+    play(["6"], 6, "Kreis auf Feld 9")
+    play(["2"], 2, "Kreis auf Feld 1", "Schade!")
+    wait_for("the tally of a circle win",
+             lambda: score_text() == "Kreuz 1, unentschieden 0, Kreis 1")
 
     # A series, started and stopped by the reader's press action, while the
     # listener reads every event's source.
