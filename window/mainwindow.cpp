@@ -1,6 +1,5 @@
 #include "window/mainwindow.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
