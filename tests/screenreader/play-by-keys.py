@@ -11,6 +11,7 @@ sends in two seconds while a listener asks every event's source for its
 role and name, as a screen reader does."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -56,7 +57,8 @@ class Listener:
             if source.get_process_id() != self.pid:
                 return
             role = source.getRole()
-            name = source.name
+            # What the event is about: the description for a change of it.
+            name = source.description if "description" in event.type else source.name
         except Exception:  # the source went away
             role, name = None, None
         self.events.append((time.monotonic(), event.type, role, name, event.detail1))
@@ -188,7 +190,9 @@ def run(app_process):
                 return name if role == pyatspi.ROLE_TABLE_CELL else None
         return None
 
-    for _ in range(8):
+    # Keys reach the window once the window manager has made it active.
+    wait_for("the window to become active", lambda: frame.getState().contains(pyatspi.STATE_ACTIVE))
+    for _ in range(12):
         key("Tab")
         pump(0.3)
         if focused_cell():
@@ -264,16 +268,16 @@ def run(app_process):
              (len(during), stop - start, SERIES_EVENT_LIMIT))
     # The last state is told: once the series has stopped, the tally's text
     # settles on the counts of a full series of draws.
-    final = wait_for("the series to stop", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON,
-                                                          "Computer gegen Computer"))
-    del final
+    wait_for("the series to stop",
+             lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, "Computer gegen Computer"))
     pump(1.0)
     text = score_text()
-    if not (text.startswith("Kreuz 0, unentschieden ") and text.endswith(", Kreis 0")) or text.endswith(" 0, Kreis 0"):
+    # Full intelligence on both sides draws every game.
+    if not re.fullmatch(r"Kreuz 0, unentschieden [1-9][0-9]*, Kreis 0", text):
         fail("after the series the tally reads %r" % text)
     heard = [e for e in listener.events if e[1].startswith("object:property-change:accessible-description")]
-    if not heard or heard[-1][0] < stop:
-        fail("the series' last tally was never told")
+    if not heard or heard[-1][0] < stop or heard[-1][3] != text:
+        fail("the series' last tally %r was never told: %r" % (text, heard[-1:]))
     say("after the series: %r" % text)
 
     # Leave as a player does: the window manager closes the window.
