@@ -34,7 +34,9 @@ started=$(mktemp)
 rm -f "$started"
 trap 'rm -f "$started"' EXIT
 rc=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# Displays from a number of its own, so an X server that another test
+# starts at the same moment from the usual :99 cannot take the same one.
+xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- bash "$0" --inside "$program" "$started" || rc=$?
 if [[ ! -e $started ]]; then
   fail "no X server with a D-Bus session could be started (status $rc); nothing was tested"
