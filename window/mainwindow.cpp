@@ -403,8 +403,9 @@ void MainWindow::TellAssistiveTech() {
   noticeTimer_->stop();
   sinceNotice_.start();
   const GameState& s = game_.state();
-  // A series plays faster than anyone listens: only its counts are told.
-  const bool interactive = !s.seriesRunning;
+  // A series plays faster than anyone listens: only its counts are told,
+  // also when its last moves are told after it has ended.
+  const bool interactive = !s.seriesRunning && (s.gameActive || !s.resultText.empty());
   QStringList news;
   for (int n = 1; n <= 9; ++n) {
     if (s.board[n - 1] == toldBoard_[n - 1]) continue;

@@ -278,6 +278,9 @@ def run(app_process):
     heard = [e for e in listener.events if e[1].startswith("object:property-change:accessible-description")]
     if not heard or heard[-1][0] < stop or heard[-1][3] != text:
         fail("the series' last tally %r was never told: %r" % (text, heard[-1:]))
+    # Nothing of the series was announced, not even its last moves.
+    if announced(start):
+        fail("the series was announced: %r" % announced(start)[:3])
     say("after the series: %r" % text)
 
     # Leave as a player does: the window manager closes the window.
