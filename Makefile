@@ -21,7 +21,8 @@ BENCH_PACKAGES := libbenchmark-dev
 # desktop files, the manual pages, the package and the window under X.
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
                  desktop-file-utils appstream lintian man-db \
-                 xvfb xauth xdotool wmctrl matchbox-window-manager
+                 xvfb xauth xdotool wmctrl matchbox-window-manager \
+                 python3-pyatspi at-spi2-core dbus-daemon
 
 # What the goals on the command line need together, so that `make run bench`
 # installs for both before configuring.

@@ -11,10 +11,163 @@
 using namespace tictac;
 using namespace tictac::test;
 
+namespace {
+
+bool TabToBoard(WindowFixture& f) {
+  f.window.activateWindow();
+  ComputerBeginsBox(f.window)->setFocus();
+  if (!QTest::qWaitFor([&] { return ComputerBeginsBox(f.window)->hasFocus(); })) return false;
+  for (int i = 0; i < 6 && !BoardView(f.window)->hasFocus(); ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  return BoardView(f.window)->hasFocus();
+}
+
+}  // namespace
+
 class DesktopWindowTest : public QObject {
   Q_OBJECT
  private slots:
+  // What the window's accessible interfaces say. The events a screen reader
+  // hears need the platform's bridge, and the screen_reader test listens
+  // to them through AT-SPI.
   void initTestCase() { QAccessible::setActive(true); }
+
+  void windowReadsAsAFrame() {
+    WindowFixture f;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.window);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tic-Tac-Toe"));
+  }
+
+  void hiddenBookIsNotInTheTree() {
+    WindowFixture f;
+    QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(&f.window)};
+    int seen = 0;
+    while (!open.isEmpty()) {
+      QAccessibleInterface* node = open.takeLast();
+      ++seen;
+      if (auto* widget = qobject_cast<QWidget*>(node->object())) {
+        QVERIFY2(widget != OpeningBookList(f.window), "the hidden book list is in the tree");
+        QVERIFY2(!widget->isHidden(), qPrintable(widget->objectName()));
+      }
+      for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        QVERIFY(child);
+        QCOMPARE(node->indexOfChild(child), i);
+        open.append(child);
+      }
+    }
+    // The walk reached the controls and the board's cells.
+    QVERIFY2(seen > 9 + 10, qPrintable(QString::number(seen)));
+  }
+
+  void boardIsATable_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("place");
+    // The cells run down the columns.
+    QTest::newRow("top left") << 0 << 0 << 1 << "obere Zeile, linke Spalte";
+    QTest::newRow("below it") << 1 << 0 << 2 << "mittlere Zeile, linke Spalte";
+    QTest::newRow("bottom left") << 2 << 0 << 3 << "untere Zeile, linke Spalte";
+    QTest::newRow("top middle") << 0 << 1 << 4 << "obere Zeile, mittlere Spalte";
+    QTest::newRow("centre") << 1 << 1 << 5 << "mittlere Zeile, mittlere Spalte";
+    QTest::newRow("top right") << 0 << 2 << 7 << "obere Zeile, rechte Spalte";
+    QTest::newRow("middle right") << 1 << 2 << 8 << "mittlere Zeile, rechte Spalte";
+    QTest::newRow("bottom right") << 2 << 2 << 9 << "untere Zeile, rechte Spalte";
+  }
+  void boardIsATable() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, cell);
+    WindowFixture f;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+    QCOMPARE(board->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = board->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->columnCount(), 3);
+    QAccessibleInterface* at = table->cellAt(row, column);
+    QVERIFY(at);
+    QCOMPARE(at, board->child(cell - 1));
+    QCOMPARE(at->role(), QAccessible::Cell);
+    QCOMPARE(at->text(QAccessible::Name), QStringLiteral("Feld %1: leer").arg(cell));
+    QTEST(at->text(QAccessible::Description), "place");
+    QAccessibleTableCellInterface* place = at->tableCellInterface();
+    QVERIFY(place);
+    QCOMPARE(place->rowIndex(), row);
+    QCOMPARE(place->columnIndex(), column);
+    QCOMPARE(place->table(), board);
+    QVERIFY(table->cellAt(3, 0) == nullptr && table->cellAt(0, -1) == nullptr);
+    // How the cells are counted is part of what the board says of itself.
+    QVERIFY(board->text(QAccessible::Description).contains(QStringLiteral("spaltenweise")));
+  }
+
+  void keyboardCellIsTheFocus() {
+    WindowFixture f;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+    QCOMPARE(board->focusChild(), nullptr);
+    QVERIFY(!board->child(0)->state().focused);
+    QVERIFY(board->child(0)->state().focusable);
+    QVERIFY(TabToBoard(f));
+    QCOMPARE(board->focusChild(), board->child(0));
+    QVERIFY(board->child(0)->state().focused);
+    QTest::keyClick(BoardView(f.window), Qt::Key_Right);
+    QCOMPARE(board->focusChild(), board->child(3));
+    QVERIFY(!board->child(0)->state().focused);
+    QVERIFY(board->child(3)->state().focused);
+  }
+
+  void scoreReadsAsText() {
+    WindowFixture f;
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(ScoreView(f.window));
+    QCOMPARE(score->role(), QAccessible::StaticText);
+    QAccessibleTextInterface* text = score->textInterface();
+    QVERIFY(text);
+    const QString zero = QStringLiteral("Kreuz 0, unentschieden 0, Kreis 0");
+    QCOMPARE(text->text(0, text->characterCount()), zero);
+    // The heading names it.
+    const auto labelled = QAccessible::queryAccessibleInterface(ResultsHeading(f.window))
+                              ->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first, score);
+    for (const int n : {3, 4, 9, 7, 8}) QVERIFY(f.PlayCross(n));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
+    QCOMPARE(text->text(6, 7), QStringLiteral("1"));
+  }
+
+  void computerAndResultAreAnnounced_data() {
+    QTest::addColumn<QString>("board");  // before the last move
+    QTest::addColumn<bool>("computerToMove");
+    QTest::addColumn<int>("cross");      // the cross's move, 0 for none
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("cross completes the left column")
+        << "110220000" << false << 3 << "Gratulation!";
+    QTest::newRow("circle completes the middle column")
+        << "110220001" << true << 0 << "Kreis auf Feld 6, untere Zeile, mittlere Spalte. Schade!";
+    QTest::newRow("cross fills the board") << "121202212" << false << 5 << "Unentschieden";
+    QTest::newRow("circle answers from the book")
+        << "000000000" << false << 3 << "Kreis auf Feld 5, mittlere Zeile, mittlere Spalte";
+  }
+  void computerAndResultAreAnnounced() {
+    QFETCH(QString, board);
+    QFETCH(bool, computerToMove);
+    QFETCH(int, cross);
+    WindowFixture f;
+    QObject* announcer = f.window.findChild<QWidget*>(QStringLiteral("announcer"));
+    QVERIFY(announcer);
+    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(announcer);
+    f.window.game().state().board = board.toStdString();
+    f.window.game().RepaintBoardView();  // the position as it stands, told
+    const QString before = notice->text(QAccessible::Name);
+    f.window.game().state().computerToMove = computerToMove;
+    if (cross != 0) f.ClickCell(cross);
+    QTRY_VERIFY(notice->text(QAccessible::Name) != before);
+    QTest::qWait(150);  // a circle's reply, or no more
+    QTEST(notice->text(QAccessible::Name), "heard");
+  }
 
   void controlsHaveAccessibleNames_data() {
     QTest::addColumn<QString>("control");

@@ -148,8 +148,10 @@ class WindowTest : public QObject {
     f.window.activateWindow();
     ComputerBeginsBox(f.window)->setFocus();
     QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
+    // The board comes last, after the controls, and the chain wraps round.
     const QList<QWidget*> expected{NewGameButton(f.window), SeriesButton(f.window),
-                                   IntelligenceField(f.window), ComputerBeginsBox(f.window)};
+                                   IntelligenceField(f.window), BoardView(f.window),
+                                   ComputerBeginsBox(f.window)};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QWidget* now = QApplication::focusWidget();

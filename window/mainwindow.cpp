@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "window/boardgeometry.h"
+#include "window/focusframe.h"
 #include "window/painting.h"
 
 namespace tictac {
@@ -75,6 +76,9 @@ MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls() {
+  // Before anything asks for the window's accessible interface, which is
+  // made once and kept.
+  MakeWindowAccessible(this);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
   setFont(Verdana(12));
   // The client area; the frame and title bar are the window manager's.
@@ -86,6 +90,7 @@ void MainWindow::CreateControls() {
   // The grey side panel at a fixed width on the left, the board taking the
   // rest of the window whatever its size.
   sidePanel_ = new QWidget(this);
+  MakePanelAccessible(sidePanel_);
   Colour(sidePanel_, kLightGrey);
   sidePanel_->setFixedWidth(kSidePanelWidth);
 
@@ -125,6 +130,7 @@ void MainWindow::CreateControls() {
   resultLabel_->setAlignment(Qt::AlignCenter);
 
   scoreView_ = new PaintBox(sidePanel_);
+  MakeTextViewAccessible(scoreView_);
   scoreView_->setGeometry(8, 192, 185, 169);
   scoreView_->onPaint = [this](QPainter& painter, const QRegion&) { PaintScoreView(painter); };
 
@@ -158,13 +164,29 @@ void MainWindow::CreateControls() {
   clockLabel_->setAccessibleDescription(QStringLiteral("Spielzeit"));
   resultLabel_->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
   scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
-  DescribeScore();
+  SetTextViewText(scoreView_, QStringLiteral("Kreuz 0, unentschieden 0, Kreis 0"));
+  resultsHeading_->setBuddy(scoreView_);
   helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
   openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
   // Before anything asks the board view for its accessible interface, which
   // is made once and kept.
   MakeBoardAccessible(boardView_, this);
-  boardView_->setAccessibleDescription(QStringLiteral("Spielfeld, drei mal drei Felder"));
+  boardView_->setAccessibleDescription(QStringLiteral(
+      "Spielfeld, drei mal drei Felder, spaltenweise gezählt: 1, 2, 3 ist die linke Spalte "
+      "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
+      "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
+      "dieser Nummer."));
+  // Reached by Tab, last in the chain; a mouse click leaves the focus where
+  // it is, so nothing changes for mouse players.
+  boardView_->setFocusPolicy(Qt::TabFocus);
+  boardView_->installEventFilter(this);
+
+  announcer_ = new QWidget(this);
+  announcer_->setGeometry(0, 0, 0, 0);
+  MakeAnnouncer(announcer_);
+  noticeTimer_ = new QTimer(this);
+  noticeTimer_->setSingleShot(true);
+  connect(noticeTimer_, &QTimer::timeout, this, [this] { TellAssistiveTech(); });
 
   turnTimer_ = new QTimer(this);
   turnTimer_->setInterval(50);
@@ -185,13 +207,16 @@ void MainWindow::CreateControls() {
       {openingBookList_, "openingBookList"},
       {boardView_, "boardView"},
       {turnTimer_, "turnTimer"},
+      {announcer_, "announcer"},
   };
   for (const auto& [object, name] : names) object->setObjectName(QLatin1StringView(name));
 
-  // Tab order: the check box, "Neues Spiel", the series button, the spin field.
+  // Tab order: the check box, "Neues Spiel", the series button, the spin
+  // field, the board.
   setTabOrder(computerBeginsBox_, newGameButton_);
   setTabOrder(newGameButton_, seriesButton_);
   setTabOrder(seriesButton_, intelligenceField_);
+  setTabOrder(intelligenceField_, boardView_);
 
   connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
   connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
@@ -224,6 +249,79 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == boardView_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (PlayBoardKey(*static_cast<QKeyEvent*>(event))) return true;
+        break;
+      case QEvent::FocusIn:
+        UpdateFocusFrame();
+        // Qt names the view itself as the focus once its focus-in is
+        // handled; the keyboard's cell takes the focus over after that.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              if (boardView_->hasFocus()) NotifyCellFocused(boardView_, focusCell_);
+            },
+            Qt::QueuedConnection);
+        break;
+      case QEvent::FocusOut:
+        UpdateFocusFrame();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::PlayBoardKey(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const int key = event.key();
+  if (key >= Qt::Key_1 && key <= Qt::Key_9) {
+    // The game's own numbers: down the columns, 1 2 3 on the left.
+    MoveFocusCell(key - Qt::Key_0);
+    PressCell(focusCell_);
+    return true;
+  }
+  // Arrows go by what the player sees: a column is three numbers wide.
+  const int column = (focusCell_ - 1) / 3;
+  const int row = (focusCell_ - 1) % 3;
+  switch (key) {
+    case Qt::Key_Left:
+      if (column > 0) MoveFocusCell(focusCell_ - 3);
+      return true;
+    case Qt::Key_Right:
+      if (column < 2) MoveFocusCell(focusCell_ + 3);
+      return true;
+    case Qt::Key_Up:
+      if (row > 0) MoveFocusCell(focusCell_ - 1);
+      return true;
+    case Qt::Key_Down:
+      if (row < 2) MoveFocusCell(focusCell_ + 1);
+      return true;
+    case Qt::Key_Space:
+      PressCell(focusCell_);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::MoveFocusCell(int n) {
+  if (n == focusCell_) return;
+  UpdateFocusFrame();
+  focusCell_ = n;
+  UpdateFocusFrame();
+  if (boardView_->hasFocus()) NotifyCellFocused(boardView_, focusCell_);
+}
+
+void MainWindow::UpdateFocusFrame() {
+  boardView_->update(
+      FocusFrameRegion(ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_));
+}
+
 void MainWindow::PlayClickedCell(QMouseEvent* event) {
   if (!game_.state().gameActive) return;
   const BoardGeometry g = ComputeGeometry(boardView_->width(), boardView_->height());
@@ -243,6 +341,10 @@ void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
         boardView_->size(), area, boardView_->devicePixelRatioF(), shownBoard_);
     painter.drawImage(canvas.origin, canvas.image);
   }
+  painter.setClipping(false);
+  if (boardView_->hasFocus())
+    DrawFocusFrame(painter, ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_,
+                   shownBoard_[focusCell_ - 1]);
 }
 
 void MainWindow::PaintScoreView(QPainter& painter) {
@@ -271,7 +373,6 @@ void MainWindow::DrawBoard() {
   for (int n = 1; n <= 9; ++n) {
     if (board[n - 1] == shownBoard_[n - 1]) continue;
     if (!resized) boardView_->update(MarkBounds(shownSize_, n));
-    NotifyCellChanged(boardView_, n);
   }
   shownBoard_ = board;
 }
@@ -279,17 +380,49 @@ void MainWindow::DrawBoard() {
 void MainWindow::DrawScore() {
   const GameState& s = game_.state();
   const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
-  if (score == shownScore_) return;
-  shownScore_ = score;
-  DescribeScore();
-  scoreView_->update();
+  if (score != shownScore_) {
+    shownScore_ = score;
+    scoreView_->update();
+  }
+  // The end of every repaint of the board: the board, the result and the
+  // score are all settled now.
+  TellAssistiveTechSoon();
 }
 
-void MainWindow::DescribeScore() {
-  scoreView_->setAccessibleDescription(QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-                                    .arg(shownScore_[0])
-                                    .arg(shownScore_[1])
-                                    .arg(shownScore_[2]));
+void MainWindow::TellAssistiveTechSoon() {
+  if (!game_.state().seriesRunning || !sinceNotice_.isValid() ||
+      sinceNotice_.elapsed() >= kSeriesNoticeGapMs) {
+    TellAssistiveTech();
+    return;
+  }
+  if (!noticeTimer_->isActive())
+    noticeTimer_->start(kSeriesNoticeGapMs - static_cast<int>(sinceNotice_.elapsed()));
+}
+
+void MainWindow::TellAssistiveTech() {
+  noticeTimer_->stop();
+  sinceNotice_.start();
+  const GameState& s = game_.state();
+  // A series plays faster than anyone listens: only its counts are told,
+  // also when its last moves are told after it has ended.
+  const bool interactive = !s.seriesRunning && (s.gameActive || !s.resultText.empty());
+  QStringList news;
+  for (int n = 1; n <= 9; ++n) {
+    if (s.board[n - 1] == toldBoard_[n - 1]) continue;
+    NotifyCellChanged(boardView_, n);
+    if (interactive && s.board[n - 1] == kCircle)
+      news << QStringLiteral("Kreis auf Feld %1, %2").arg(n).arg(CellPlace(n));
+  }
+  toldBoard_ = s.board;
+  SetTextViewText(scoreView_, QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                                  .arg(shownScore_[0])
+                                  .arg(shownScore_[1])
+                                  .arg(shownScore_[2]));
+  if (s.resultText != toldResult_) {
+    toldResult_ = s.resultText;
+    if (interactive && !s.resultText.empty()) news << QString::fromStdString(s.resultText);
+  }
+  if (!news.isEmpty()) Announce(announcer_, news.join(QStringLiteral(". ")));
 }
 
 void MainWindow::ShowClock(const std::string& text) {

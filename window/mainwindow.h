@@ -2,6 +2,7 @@
 // the help text, and the board filling the rest.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 
@@ -45,13 +46,24 @@ class MainWindow final : public QWidget,
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void PlayClickedCell(QMouseEvent* event);
   void PaintBoardView(QPainter& painter, const QRegion& dirty);
   void PaintScoreView(QPainter& painter);
-  void DescribeScore();
+  // The board's keys: arrows move the keyboard's cell, Space and the digits
+  // play. False for a key the board leaves to the window.
+  bool PlayBoardKey(const QKeyEvent& event);
+  void MoveFocusCell(int n);
+  // Asks for a repaint of the focus frame where it stands.
+  void UpdateFocusFrame();
+  // Tells assistive technology what changed on the board and the score
+  // since it was last told, and what the computer did. During a series,
+  // at most once per kSeriesNoticeGapMs, and the last state always.
+  void TellAssistiveTechSoon();
+  void TellAssistiveTech();
 
   // GameView
   void SetTimerRunning(bool running) override;
@@ -66,6 +78,7 @@ class MainWindow final : public QWidget,
   const Board& CellsBoard() const override;
   QRect CellRect(int n) const override;
   void PressCell(int n) override;
+  int FocusCell() const override { return focusCell_; }
 
   // The controls, owned by the window through Qt's parent chain.
   QWidget* sidePanel_ = nullptr;
@@ -82,6 +95,9 @@ class MainWindow final : public QWidget,
   QListWidget* openingBookList_ = nullptr;
   PaintBox* boardView_ = nullptr;
   QTimer* turnTimer_ = nullptr;
+  // Shows nothing; what it announces, screen readers speak.
+  QWidget* announcer_ = nullptr;
+  QTimer* noticeTimer_ = nullptr;
 
   LocaleTimeFormat timeFormat_;
   Game game_;
@@ -97,7 +113,17 @@ class MainWindow final : public QWidget,
   Board shownBoard_ = kEmptyBoard;
   QSize shownSize_;
   std::array<int, 3> shownScore_{0, 0, 0};  // crosses, draws, circles
+  // The cell the keyboard is on, 1..9.
+  int focusCell_ = 1;
+  // The board and result assistive technology was last told of, and when.
+  Board toldBoard_ = kEmptyBoard;
+  std::string toldResult_;
+  QElapsedTimer sinceNotice_;
 };
+
+// A running series changes the board thousands of times a second; screen
+// readers hear of it this often at most.
+inline constexpr int kSeriesNoticeGapMs = 300;
 
 // The side panel's width, and the help text it shows.
 inline constexpr int kSidePanelWidth = 201;

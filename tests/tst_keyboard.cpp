@@ -1,0 +1,304 @@
+// The board played from the keyboard: Tab to it, arrows to move, Space and
+// digits to play, and the frame that shows the keyboard's cell, read back
+// from real paints at the scale the test runs at.
+#include <QAccessible>
+#include <QPaintEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+#include "pixels.h"
+#include "window/focusframe.h"
+#include "window/painting.h"
+#include "window_fixture.h"
+
+using namespace tictac;
+using namespace tictac::test;
+
+namespace {
+
+QImage Grab(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Tabs from the window's first control until the board has the focus.
+bool TabToBoard(WindowFixture& f) {
+  f.window.activateWindow();
+  ComputerBeginsBox(f.window)->setFocus();
+  if (!QTest::qWaitFor([&] { return ComputerBeginsBox(f.window)->hasFocus(); })) return false;
+  for (int i = 0; i < 6 && !BoardView(f.window)->hasFocus(); ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  return BoardView(f.window)->hasFocus();
+}
+
+// The cell the keyboard is on, as assistive technology learns it: the
+// board's focus child.
+int FocusedCell(WindowFixture& f) {
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+  QAccessibleInterface* cell = board ? board->focusChild() : nullptr;
+  return cell ? board->indexOfChild(cell) + 1 : 0;
+}
+
+Qt::Key KeyNamed(const QString& name) {
+  static const std::map<QString, Qt::Key> kKeys{
+      {"left", Qt::Key_Left}, {"right", Qt::Key_Right}, {"up", Qt::Key_Up},
+      {"down", Qt::Key_Down}, {"space", Qt::Key_Space}};
+  if (name.size() == 1 && name[0].isDigit()) return static_cast<Qt::Key>(Qt::Key_0 + name.toInt());
+  return kKeys.at(name);
+}
+
+// Device pixels of the focus blue in `area` of a grab.
+int BluePixels(const QImage& image, const QRect& area) {
+  int count = 0;
+  const QRect device = DeviceRect(area, image.devicePixelRatio()) & image.rect();
+  for (int y = device.top(); y <= device.bottom(); ++y)
+    for (int x = device.left(); x <= device.right(); ++x)
+      if (IsColour(image.pixelColor(x, y), kFocusBlue, 30)) ++count;
+  return count;
+}
+
+// The device pixels where two grabs differ.
+QList<QPoint> Differences(const QImage& a, const QImage& b) {
+  QList<QPoint> points;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) points << QPoint(x, y);
+  return points;
+}
+
+// How far logical point p lies from the stroke of `mark` on cell n, in
+// logical pixels; the marks are drawn with a 20 px pen, so their pixels lie
+// within 10 of it, one more with antialiasing.
+qreal DistanceFromMark(const BoardGeometry& g, int n, char mark, QPointF p) {
+  const QPointF c(CellCentreX(g, n), CellCentreY(g, n));
+  const qreal d = MarkSize(g);
+  const QPointF v = p - c;
+  if (mark == kCircle) return qAbs(std::hypot(v.x(), v.y()) - d);
+  if (mark != kCross) return 1e9;
+  // The two diagonals from (-d, -d) to (d, d) and from (d, -d) to (-d, d).
+  qreal best = 1e9;
+  for (const QPointF dir : {QPointF(1, 1), QPointF(1, -1)}) {
+    const qreal along = std::clamp((v.x() * dir.x() + v.y() * dir.y()) / 2, -d, d);
+    const QPointF nearest = dir * along;
+    best = std::min(best, std::hypot(v.x() - nearest.x(), v.y() - nearest.y()));
+  }
+  return best;
+}
+
+// Moves the keyboard's cell from `from` to `to` by arrows alone.
+void ArrowTo(QWidget* view, int from, int to) {
+  const int dx = (to - 1) / 3 - (from - 1) / 3;
+  const int dy = (to - 1) % 3 - (from - 1) % 3;
+  for (int i = 0; i < qAbs(dx); ++i) QTest::keyClick(view, dx > 0 ? Qt::Key_Right : Qt::Key_Left);
+  for (int i = 0; i < qAbs(dy); ++i) QTest::keyClick(view, dy > 0 ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// Records the regions the board view is asked to paint.
+class PaintRecorder final : public QObject {
+ public:
+  explicit PaintRecorder(QWidget* view) { view->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion painted;
+};
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QAccessible::setActive(true); }
+
+  void tabReachesTheBoardButAClickDoesNotFocusIt() {
+    WindowFixture f;
+    QCOMPARE(BoardView(f.window)->focusPolicy(), Qt::TabFocus);
+    f.window.activateWindow();
+    ComputerBeginsBox(f.window)->setFocus();
+    QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
+    f.ClickCell(5);  // a mouse player's move leaves the focus where it was
+    QCOMPARE(f.state().board[4], kCross);
+    QVERIFY(ComputerBeginsBox(f.window)->hasFocus());
+    QVERIFY(TabToBoard(f));
+    QCOMPARE(FocusedCell(f), 1);
+    // Shift+Tab leaves it for the spin field before it.
+    QTest::keyClick(BoardView(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(IntelligenceField(f.window)->isAncestorOf(QApplication::focusWidget()) ||
+            IntelligenceField(f.window)->hasFocus());
+    QCOMPARE(FocusedCell(f), 0);
+  }
+
+  void keysMoveAndPlay_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<QString>("board");
+    // Cells run down the columns: right is three cells on, down is one.
+    QTest::newRow("right, right") << "right right" << 7 << "000000000";
+    QTest::newRow("past the right edge") << "right right right" << 7 << "000000000";
+    QTest::newRow("down, down") << "down down" << 3 << "000000000";
+    QTest::newRow("past the bottom edge") << "down down down" << 3 << "000000000";
+    QTest::newRow("past the top and left edges") << "up left" << 1 << "000000000";
+    QTest::newRow("around the centre") << "right down left up right" << 4 << "000000000";
+    // Space plays the keyboard's cell; the circle answers from its book.
+    QTest::newRow("space, bottom left") << "down down space" << 3 << "001020000";
+    QTest::newRow("digit 3 is bottom left") << "3" << 3 << "001020000";
+    QTest::newRow("digit 7 is top right") << "7" << 7 << "000020100";
+    QTest::newRow("digits move the focus") << "3 up" << 2 << "001020000";
+    // A key on an occupied cell is a click there: nothing is written and
+    // the cross is still to move.
+    QTest::newRow("occupied by the circle") << "3 5" << 5 << "001020000";
+    QTest::newRow("space on an occupied cell") << "3 space" << 3 << "001020000";
+  }
+  void keysMoveAndPlay() {
+    QFETCH(QString, keys);
+    WindowFixture f;
+    QVERIFY(TabToBoard(f));
+    for (const QString& name : keys.split(u' ')) {
+      QTest::keyClick(BoardView(f.window), KeyNamed(name));
+      // Each move waits for the circle's reply, as a player would.
+      QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
+    }
+    QTEST(FocusedCell(f), "focus");
+    QTEST(QString::fromStdString(f.state().board), "board");
+    QVERIFY(!f.state().computerToMove);
+    QVERIFY(BoardView(f.window)->hasFocus());
+  }
+
+  void keysPlayTheKnownLine() {
+    // 3, 4, 9, 7 by digits and 8 by an arrow and Space: the circle answers
+    // 5, 1, 6, 2 and the cross wins.
+    WindowFixture f;
+    QVERIFY(TabToBoard(f));
+    for (const Qt::Key key : {Qt::Key_3, Qt::Key_4, Qt::Key_9, Qt::Key_7}) {
+      QTest::keyClick(BoardView(f.window), key);
+      QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
+    }
+    QCOMPARE(f.state().board, std::string("221122101"));
+    QTest::keyClick(BoardView(f.window), Qt::Key_Down);
+    QTest::keyClick(BoardView(f.window), Qt::Key_Space);
+    QCOMPARE(f.state().board, std::string("221122111"));
+    QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
+    QCOMPARE(f.state().crossWins, 1);
+    // The game is over: keys play nothing, as clicks would.
+    QTest::keyClick(BoardView(f.window), Qt::Key_Up);
+    QTest::keyClick(BoardView(f.window), Qt::Key_Space);
+    QTest::keyClick(BoardView(f.window), Qt::Key_4);
+    QTest::qWait(120);
+    QCOMPARE(f.state().board, std::string("221122111"));
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(FocusedCell(f), 4);
+  }
+
+  void enterOnTheBoardClicksNewGame() {
+    WindowFixture f;
+    QVERIFY(TabToBoard(f));
+    QTest::keyClick(BoardView(f.window), Qt::Key_5);
+    QVERIFY(f.state().board != kEmptyBoard);
+    QSignalSpy clicks(NewGameButton(f.window), &QPushButton::clicked);
+    QTest::keyClick(BoardView(f.window), Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QVERIFY(BoardView(f.window)->hasFocus());
+  }
+
+  void frameShowsOnlyWithFocus_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("shipped size, empty cell") << QSize(953, 714) << 1;
+    QTest::newRow("shipped size, the cross") << QSize(953, 714) << 3;
+    QTest::newRow("shipped size, the circle") << QSize(953, 714) << 5;
+    QTest::newRow("large, the circle") << QSize(1400, 1000) << 5;
+    QTest::newRow("small, empty cell") << QSize(201 + 300, 300) << 9;
+    QTest::newRow("small, the cross") << QSize(201 + 300, 300) << 3;
+    QTest::newRow("small, the circle") << QSize(201 + 300, 300) << 5;
+  }
+  void frameShowsOnlyWithFocus() {
+    QFETCH(QSize, window);
+    QFETCH(int, cell);
+    WindowFixture f;
+    f.window.resize(window);
+    QTRY_COMPARE(BoardView(f.window)->width(), window.width() - 201);
+    QVERIFY(TabToBoard(f));
+    QTest::keyClick(BoardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
+    QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == kCircle; }, 2000));
+    const QSize size = BoardView(f.window)->size();
+    const BoardGeometry g = ComputeGeometry(size.width(), size.height());
+    const QRegion frameRegion = FocusFrameRegion(g, cell);
+
+    ArrowTo(BoardView(f.window), 3, cell);
+    QCOMPARE(FocusedCell(f), cell);
+    const Board board = f.state().board;
+    QCOMPARE(board, std::string("001020000"));
+    const QImage focused = Grab(BoardView(f.window));
+
+    // Without the focus nothing is drawn: not a pixel of the blue anywhere.
+    ComputerBeginsBox(f.window)->setFocus();
+    QTRY_VERIFY(!BoardView(f.window)->hasFocus());
+    const QImage unfocused = Grab(BoardView(f.window));
+    QCOMPARE(BluePixels(unfocused, QRect(QPoint(0, 0), size)), 0);
+    QCOMPARE(f.state().board, board);
+
+    // With it, the frame is there, inside the cell and clear of the grid,
+    // and every pixel it changes lies in its region, outside the mark.
+    const QRect outer = FocusFrameRect(g, cell);
+    const int width = FocusFrameWidth(g);
+    const char mark = board[cell - 1];
+    const qreal dpr = focused.devicePixelRatio();
+    for (const QPoint& device : Differences(focused, unfocused)) {
+      const QPoint p(qFloor(device.x() / dpr), qFloor(device.y() / dpr));
+      QVERIFY2(frameRegion.contains(p), qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+      const QPointF centre = (QPointF(device) + QPointF(0.5, 0.5)) / dpr;
+      QVERIFY2(DistanceFromMark(g, cell, mark, centre) > 11,
+               qPrintable(QStringLiteral("over the mark at (%1, %2)").arg(centre.x()).arg(centre.y())));
+    }
+    // The frame's corners and the middles of its sides are blue wherever
+    // the mark leaves room, on an empty cell all of them; at least some
+    // of the frame shows on any cell.
+    const int in = width / 2;
+    const QList<QPoint> samples{
+        outer.topLeft() + QPoint(in, in), outer.topRight() + QPoint(-in, in),
+        outer.bottomLeft() + QPoint(in, -in), outer.bottomRight() - QPoint(in, in),
+        QPoint(outer.center().x(), outer.top() + in), QPoint(outer.center().x(), outer.bottom() - in),
+        QPoint(outer.left() + in, outer.center().y()), QPoint(outer.right() - in, outer.center().y())};
+    int shown = 0;
+    for (const QPoint& p : samples) {
+      if (DistanceFromMark(g, cell, mark, QPointF(p) + QPointF(0.5, 0.5)) < 14) continue;
+      ++shown;
+      QVERIFY2(IsColour(PixelAt(focused, p.x(), p.y()), kFocusBlue, 30),
+               qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+    }
+    QVERIFY(shown >= (mark == kEmpty ? 8 : 2));
+    // No other cell has any of it.
+    for (int n = 1; n <= 9; ++n)
+      if (n != cell) QCOMPARE(BluePixels(focused, FocusFrameRect(g, n)), 0);
+  }
+
+  void movingTheFrameRepaintsOnlyWhereItWas() {
+    WindowFixture f;
+    QVERIFY(TabToBoard(f));
+    QTest::qWait(50);
+    const QSize size = BoardView(f.window)->size();
+    const BoardGeometry g = ComputeGeometry(size.width(), size.height());
+    PaintRecorder recorder(BoardView(f.window));
+    QTest::keyClick(BoardView(f.window), Qt::Key_Right);
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QTest::qWait(50);
+    const QRegion allowed = FocusFrameRegion(g, 1) | FocusFrameRegion(g, 4);
+    QVERIFY2(recorder.painted.subtracted(allowed).isEmpty(),
+             qPrintable(QStringLiteral("%1 rects, bounding %2,%3 %4x%5")
+                            .arg(recorder.painted.rectCount())
+                            .arg(recorder.painted.boundingRect().x())
+                            .arg(recorder.painted.boundingRect().y())
+                            .arg(recorder.painted.boundingRect().width())
+                            .arg(recorder.painted.boundingRect().height())));
+    // The frame has moved with the focus.
+    const QImage image = Grab(BoardView(f.window));
+    QCOMPARE(BluePixels(image, FocusFrameRect(g, 1)), 0);
+    QVERIFY(BluePixels(image, FocusFrameRect(g, 4)) > 0);
+  }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"

@@ -1,0 +1,39 @@
+// The frame that shows which cell the keyboard is on while the board has
+// the keyboard focus.
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRect>
+#include <QRegion>
+
+#include "game/board.h"
+#include "window/boardgeometry.h"
+
+class QPainter;
+
+namespace tictac {
+
+// A blue of its own, apart from the black grid, the navy cross, the red
+// circle and the white ground, and dark enough to stand out on white.
+inline const QColor kFocusBlue{0, 120, 215};
+
+// The frame's outer edge: the cell's inside, clear of the grid lines.
+QRect FocusFrameRect(const BoardGeometry& g, int n);
+// How wide the frame is drawn, growing with the cell.
+int FocusFrameWidth(const BoardGeometry& g);
+// Every pixel drawing the frame on cell n (1..9) can touch, with a pixel to
+// spare on each side for the rounding at fractional scales; the part of the
+// view to repaint when the frame comes, goes or moves. Empty where the grid
+// has no cells.
+QRegion FocusFrameRegion(const BoardGeometry& g, int n);
+// Draws the frame on cell n, which holds `mark`, over a board already
+// painted. It leaves out whatever the mark covers: on an empty cell the
+// frame is whole at any size; where a small cell's mark reaches its edges,
+// the frame shows between the mark's arms or around the ring.
+void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n, char mark);
+// The part of cell n a `mark` on it covers, its pen and antialiasing
+// included, with a pixel to spare.
+QPainterPath MarkShape(const BoardGeometry& g, int n, char mark);
+
+}  // namespace tictac
