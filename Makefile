@@ -10,7 +10,8 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
             qt6-translations-l10n libgl-dev fonts-dejavu-core \
             desktop-file-utils appstream dpkg-dev file \
             libgtest-dev libbenchmark-dev xvfb xauth \
-            libqt6svg6 xdotool wmctrl matchbox-window-manager
+            libqt6svg6 xdotool wmctrl matchbox-window-manager \
+            openbox python3-xlib
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
