@@ -350,7 +350,8 @@ class Storm:
           return
       left = started + limit - time.monotonic()
       if left <= 0:
-        raise Failure("no answer to _NET_WM_PING within %.1f s" % limit)
+        raise Failure("no answer to _NET_WM_PING within %.1f s; %s%s"
+                      % (limit, self.late_answer(stamp, started), self.stacks()))
       if self.proc.poll() is not None:
         raise Failure("the program exited with status %d without being closed"
                       % self.proc.returncode)
@@ -361,6 +362,29 @@ class Storm:
     there (its client leader, its selection owner) until it disconnects."""
     return [c for c in self.root.query_tree().children
             if c.id & ~self.id_mask == self.client_base]
+
+  def late_answer(self, stamp, started):
+    # Slow or stuck: wait a while longer to tell which.
+    deadline = started + 10
+    while time.monotonic() < deadline and self.proc.poll() is None:
+      for e in self.drain():
+        if e.data[1][0] == self.a["_NET_WM_PING"] and e.data[1][1] == stamp:
+          return "it answered after %.1f s" % (time.monotonic() - started)
+      select.select([self.d.fileno()], [], [], 0.05)
+    return "no answer after 10 s either"
+
+  def stacks(self):
+    """Where the program's threads are, if gdb is there to say it."""
+    if self.proc is None or self.proc.poll() is not None:
+      return ""
+    try:
+      out = subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-nx",
+                            "-ex", "thread apply all bt 40"],
+                           capture_output=True, text=True, timeout=60).stdout
+    except (OSError, subprocess.TimeoutExpired):
+      return ""
+    frames = [line for line in out.splitlines() if line.startswith(("#", "Thread"))]
+    return "\n  stacks:\n    " + "\n    ".join(frames) if frames else ""
 
   def close(self, why, after_request=None):
     self.note("close (%s)" % why)
@@ -392,7 +416,7 @@ class Storm:
           later = "it exited %.1f s after the close with status %d" % (
               time.monotonic() - started, self.proc.returncode)
         except subprocess.TimeoutExpired:
-          later = "it still ran 10 s later"
+          later = "it still ran 10 s later" + self.stacks()
         where = ("still held the display" if disconnected is None
                  else "had let go of the display after %.0f ms but still ran" % (disconnected * 1000))
         raise Failure("%.1f s after the window manager closed its window (%s) the program %s%s; %s"
@@ -577,12 +601,12 @@ class Storm:
     if not self.restore():
       self.note("restore did not bring the spin field up")
       return False
-    series = self.uniform(0, 2) > 0
+    series = self.uniform(0, 3) > 0
     if series:
       self.series_clicks += 1
       self.click(*self.inside(SERIES))
       time.sleep(self.uniform(20, 200) / 1000)
-    delay = self.rng.choice([0, 0, 0, 1, 1, 2, 3])
+    delay = self.rng.choice([0, 0, 0, 0, 0, 1, 2, 3])
     close_first = self.uniform(0, 3) > 0
     x, y = self.inside(SPIN)
     ox, oy, _, _ = self.client_rect()
@@ -627,7 +651,7 @@ class Storm:
       r = self.uniform(0, 99)
       if r < 8:
         self.close("at a random moment")
-      elif r < 22:
+      elif r < 28:
         if not self.menu_close():
           self.close("at a random moment")
       else:
