@@ -566,8 +566,9 @@ class Storm:
     elif r < 89:  # maximize, fullscreen
       atoms = self.rng.choice([("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"),
                                ("_NET_WM_STATE_FULLSCREEN",)])
-      self.note("state %d %s" % (2, atoms))
-      self.set_state(self.uniform(0, 2), *atoms)
+      action = self.uniform(0, 2)
+      self.note("%s %s" % (("remove", "add", "toggle")[action], " ".join(atoms)))
+      self.set_state(action, *atoms)
     elif r < 93:  # another window takes the focus, or goes
       if self.stealer_mapped and self.uniform(0, 1):
         self.note("stealer goes")
