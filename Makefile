@@ -22,7 +22,7 @@ BENCH_PACKAGES := libbenchmark-dev
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
-                 python3-pyatspi at-spi2-core dbus-daemon
+                 python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib
 
 # What the goals on the command line need together, so that `make run bench`
 # installs for both before configuring.

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "window/boardgeometry.h"
+#include "window/closing.h"
 #include "window/focusframe.h"
 #include "window/painting.h"
 
@@ -237,6 +238,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // event loop can then end.
   game_.Close();
   event->accept();
+  // Whatever menu or nested loop is open must not keep the program alive.
+  QuitAfterClose();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
