@@ -16,6 +16,20 @@ QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+bool GrabsDevicePixels(QWidget& window) {
+  return window.screen()->grabWindow(window.winId()).width() ==
+         qRound(window.width() * window.devicePixelRatioF());
+}
+
+// The board view's pixels as the screen has them: what earlier paints left
+// there, not a fresh rendering.
+QImage BoardOnScreen(QWidget& window) {
+  const QPixmap screen = window.screen()->grabWindow(window.winId());
+  const qreal dpr = screen.devicePixelRatio();
+  const QWidget* view = BoardView(window);
+  return screen.toImage().copy(QRect(view->mapTo(&window, QPoint(0, 0)) * dpr, view->size() * dpr));
+}
 }  // namespace
 
 class WindowTest : public QObject {
@@ -206,32 +220,27 @@ class WindowTest : public QObject {
     QVERIFY(!f.state().gameActive);
   }
 
-  void screenNeverKeepsAnUnrequestedMark() {
-    // The series writes its last circle without asking for a repaint. A
-    // paint the window system asks for in between must not show it, or the
-    // next request, which redraws only changed cells, would leave it on
-    // screen for good.
+  void exposeShowsTheWholeBoardAndNewGameClearsIt() {
+    // A series writes its last circle without asking for a repaint. A paint
+    // the window system asks for shows the board as the game holds it, that
+    // circle included; "Neues Spiel" then clears every mark on screen,
+    // whether its drawing was asked for or not.
     WindowFixture f;
-    // What the window shows, not a fresh rendering: the screen's copy of it.
-    if (f.window.screen()->grabWindow(f.window.winId()).width() !=
-        qRound(f.window.width() * f.window.devicePixelRatioF()))
+    if (!GrabsDevicePixels(f.window))
       QSKIP("this platform's screen grab does not hand back device pixels");
-    const auto onScreen = [&](int n, int dx) {
-      QImage screen = f.window.screen()->grabWindow(f.window.winId()).toImage();
-      screen.setDevicePixelRatio(f.window.devicePixelRatioF());
-      const QPoint at = BoardView(f.window)->mapTo(&f.window, f.CellCentre(n)) + QPoint(dx, 0);
-      return PixelAt(screen, at.x(), at.y());
-    };
-    const int ring = -MarkSize(ComputeGeometry(752, 714));  // left edge of a circle
-    QTRY_VERIFY(IsColour(onScreen(9, ring), Qt::white));
-    f.window.game().state().board[8] = kCircle;  // no repaint asked for
-    BoardView(f.window)->repaint();                     // an expose
-    QVERIFY(IsColour(onScreen(9, ring), Qt::white));
-    f.window.game().state().board[8] = kEmpty;
-    f.window.game().state().board[0] = kCross;
-    f.window.game().RepaintBoardView();
-    QTRY_VERIFY(IsColour(onScreen(1, 0), kNavy));
-    QVERIFY(IsColour(onScreen(9, ring), Qt::white));
+    QMetaObject::invokeMethod(
+        &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); },
+        Qt::QueuedConnection);
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
+    const Board full = f.state().board;
+    QVERIFY(!HasEmptyCell(full));
+    const QSize size = BoardView(f.window)->size();
+    const qreal dpr = f.window.devicePixelRatioF();
+    BoardView(f.window)->repaint();  // as an expose
+    QVERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, full)) <= 3);
+    QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QTRY_VERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, kEmptyBoard)) <= 3);
   }
 
   void intelligenceIsTheTextAsTyped_data() {
