@@ -2,6 +2,9 @@
 // the real 50 ms timer, and what ends up on screen.
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
 #include <QTest>
 
 #include "pixels.h"
@@ -16,6 +19,48 @@ QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// A dark scheme as desktops hand one over.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(53, 53, 53), base(35, 35, 35), light(230, 230, 230);
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase,
+                          QPalette::ToolTipBase})
+    dark.setColor(role, window);
+  dark.setColor(QPalette::Base, base);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                          QPalette::ToolTipText})
+    dark.setColor(role, light);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::black);
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+  return dark;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) {
+    v /= 255;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The highest contrast with `ground` of any pixel in `area` (logical): the
+// core of the text's strokes, where antialiasing has not thinned them.
+double StrongestContrast(const QImage& image, const QRect& area, const QColor& ground) {
+  const qreal dpr = image.devicePixelRatio();
+  const QRect device = QRect(area.topLeft() * dpr, area.size() * dpr) & image.rect();
+  double strongest = 1;
+  for (int y = device.top(); y <= device.bottom(); ++y)
+    for (int x = device.left(); x <= device.right(); ++x)
+      strongest = std::max(strongest, Contrast(image.pixelColor(x, y), ground));
+  return strongest;
+}
 
 bool GrabsDevicePixels(QWidget& window) {
   return window.screen()->grabWindow(window.winId()).width() ==
@@ -241,6 +286,55 @@ class WindowTest : public QObject {
     QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
     QTRY_VERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, kEmptyBoard)) <= 3);
+  }
+
+  void panelTextIsReadableUnderADarkPalette() {
+    // A dark desktop palette, handed over before the window is made, must
+    // not reach what is drawn on the panel's fixed grey: the text of the
+    // check box, the labels and the score digits keeps a contrast of at
+    // least 4.5:1 (WCAG AA) with the grey.
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    WindowFixture f;
+    QVERIFY(f.PlayCross(5));  // a count, and the clock running
+    f.window.game().state().crossWins = 8;
+    f.window.game().RepaintBoardView();
+    QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
+    QWidget* panel = SidePanel(f.window);
+    const QImage image = panel->grab().toImage();
+
+    QStyleOptionButton option;
+    option.initFrom(ComputerBeginsBox(f.window));
+    const QRect boxText = ComputerBeginsBox(f.window)->style()->subElementRect(
+        QStyle::SE_CheckBoxContents, &option, ComputerBeginsBox(f.window));
+    const QWidget* score = ScoreView(f.window);
+    const std::pair<const char*, QRect> texts[] = {
+        {"Computer beginnt", boxText.translated(ComputerBeginsBox(f.window)->pos())},
+        {"Intelligenz", IntelligenceLabel(f.window)->geometry()},
+        {"clock", ClockLabel(f.window)->geometry()},
+        {"Ergebnisse", ResultsHeading(f.window)->geometry()},
+        {"help text", HelpText(f.window)->geometry()},
+        {"score digits", ScoreCountRect(score->size(), 0).translated(score->pos())},
+    };
+    QApplication::setPalette(original);
+    for (const auto& [what, area] : texts) {
+      const double contrast = StrongestContrast(image, area, kLightGrey);
+      QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(what).arg(contrast)));
+    }
+  }
+
+  void panelLooksTheSameUnderAnyPalette() {
+    // The light palette's rendering is what every palette gets: the panel
+    // under a dark one is pixel for pixel the panel under the default.
+    const auto panelUnder = [](const QPalette& palette) {
+      const QPalette original = QApplication::palette();
+      QApplication::setPalette(palette);
+      WindowFixture f;
+      const QImage image = SidePanel(f.window)->grab().toImage();
+      QApplication::setPalette(original);
+      return image;
+    };
+    QCOMPARE(panelUnder(DarkPalette()), panelUnder(QApplication::palette()));
   }
 
   void intelligenceIsTheTextAsTyped_data() {
