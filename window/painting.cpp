@@ -1,6 +1,7 @@
 #include "window/painting.h"
 
 #include <QtMath>
+#include <array>
 
 #include "window/boardgeometry.h"
 
@@ -110,40 +111,73 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
   SnapToDevicePixels(painter);
   // Every device pixel the area touches, so no pixel is left half painted.
   const QRectF reach = DeviceAligned(area & QRect(QPoint(0, 0), size), dpr);
-  painter.fillRect(reach, Qt::white);
-  painter.setRenderHint(QPainter::Antialiasing);
 
-  // The grid is stroked where the area comes near a line; a mark's repaint
-  // touches two or three of the eight.
-  painter.setPen(MarkPen(Qt::black, 8));
+  // The grid lines and the marks the area comes near; a mark's repaint
+  // touches none or a few of the eight lines.
+  std::array<QLine, 8> lines;
+  int lineCount = 0;
   for (int i = 0; i <= 3; ++i)
     for (const bool horizontal : {true, false}) {
       const QLine line = GridLine(g, i, horizontal);
-      if (GridLineRect(line).intersects(reach)) painter.drawLine(line);
+      if (GridLineRect(line).intersects(reach)) lines[lineCount++] = line;
     }
-
-  // Stroking a wide antialiased circle costs far more than copying it, so
-  // each mark is drawn once into a sprite and copied from then on. A sprite
-  // is kept for every sub-pixel offset it is needed at, so the copy lands on
-  // exactly the pixels the mark would have been stroked onto.
+  struct Placed {
+    int n;
+    SpriteKey key;
+    QPointF device;  // the sprite's top left corner, on a whole device pixel
+  };
+  std::array<Placed, 9> marks;
+  int markCount = 0;
   for (int n = 1; n <= 9; ++n) {
     const char mark = board[n - 1];
     if (mark != kCross && mark != kCircle) continue;
     const QRect bounds = MarkRect(g, n);
     if (!reach.intersects(bounds)) continue;
+    // A sprite is kept for every sub-pixel offset it is needed at, so the
+    // copy lands on exactly the pixels the mark would be stroked onto.
     const QPointF corner = QPointF(bounds.topLeft()) * dpr;
     const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
-    const SpriteKey key{mark, qRound((corner.x() - device.x()) * 64),
-                        qRound((corner.y() - device.y()) * 64)};
-    if (const QImage* sprite = Sprite(key, d, dpr))
-      painter.drawImage(device / dpr, *sprite);
+    marks[markCount++] = {n, {mark, qRound((corner.x() - device.x()) * 64),
+                              qRound((corner.y() - device.y()) * 64)}, device};
+  }
+
+  // A move's repaint at any but the smallest sizes: one mark's cell, clear
+  // of the grid. Its sprite as blended onto white once is copied there, one
+  // pass over the pixels instead of a fill and a blend.
+  if (lineCount == 0 && markCount == 1) {
+    const Placed& m = marks[0];
+    if (const Sprites* sprites = Sprite(m.key, d, dpr)) {
+      const QRectF sprite(m.device / dpr, QSizeF(sprites->onWhite.size()) / dpr);
+      if (sprite.contains(reach)) {
+        const QPointF from = (reach.topLeft() - sprite.topLeft()) * dpr;
+        painter.drawImage(reach, sprites->onWhite,
+                          QRectF(qRound(from.x()), qRound(from.y()),
+                                 qRound(reach.width() * dpr), qRound(reach.height() * dpr)));
+        painter.restore();
+        return;
+      }
+    }
+  }
+
+  painter.fillRect(reach, Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(MarkPen(Qt::black, 8));
+  // One stroke each, as PaintGrid draws them: stroked together, their
+  // crossings would be covered once rather than twice.
+  for (int i = 0; i < lineCount; ++i) painter.drawLine(lines[i]);
+  // Stroking a wide antialiased circle costs far more than copying it, so
+  // each mark is drawn once into a sprite and copied from then on.
+  for (int i = 0; i < markCount; ++i) {
+    const Placed& m = marks[i];
+    if (const Sprites* sprites = Sprite(m.key, d, dpr))
+      painter.drawImage(m.device / dpr, sprites->mark);
     else
-      PaintMark(painter, mark, CellCentreX(g, n), CellCentreY(g, n), d);
+      PaintMark(painter, m.key.mark, CellCentreX(g, m.n), CellCentreY(g, m.n), d);
   }
   painter.restore();
 }
 
-const QImage* BoardRenderer::Sprite(const SpriteKey& key, int d, qreal dpr) {
+const BoardRenderer::Sprites* BoardRenderer::Sprite(const SpriteKey& key, int d, qreal dpr) {
   if (d != spriteSize_ || dpr != spriteRatio_) {
     sprites_.clear();
     spriteSize_ = d;
@@ -153,20 +187,28 @@ const QImage* BoardRenderer::Sprite(const SpriteKey& key, int d, qreal dpr) {
   if (found != sprites_.end()) return &found->second;
   const int reach = MarkReach(d);
   const int side = qCeil(2 * reach * dpr) + 2;
-  // A sprite of a huge mark would cost as much memory as a window and take
-  // longer to copy than the mark takes to stroke, whose inside is a plain
-  // fill. Where memory runs short the mark is stroked as well.
+  // Copying a sprite stays cheaper than stroking at any size, but a sprite
+  // of a huge mark costs as much memory as a window: those marks are
+  // stroked, once per move. So is a mark whose sprite finds no memory.
   if (side > kMaxSpriteSide) return nullptr;
-  QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
-  if (sprite.isNull()) return nullptr;
-  sprite.setDevicePixelRatio(dpr);
-  sprite.fill(Qt::transparent);
-  QPainter painter(&sprite);
+  QImage mark(side, side, QImage::Format_ARGB32_Premultiplied);
+  // Opaque, as the window system's backing store is, and blended onto the
+  // way the backing store blends.
+  QImage onWhite(side, side, QImage::Format_RGB32);
+  if (mark.isNull() || onWhite.isNull()) return nullptr;
+  mark.setDevicePixelRatio(dpr);
+  mark.fill(Qt::transparent);
+  QPainter painter(&mark);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(key.phaseX / 64.0 / dpr, key.phaseY / 64.0 / dpr);
   PaintMark(painter, key.mark, reach, reach, d);
   painter.end();
-  return &sprites_.emplace(key, std::move(sprite)).first->second;
+  onWhite.setDevicePixelRatio(dpr);
+  onWhite.fill(Qt::white);
+  painter.begin(&onWhite);
+  painter.drawImage(0, 0, mark);
+  painter.end();
+  return &sprites_.emplace(key, Sprites{std::move(mark), std::move(onWhite)}).first->second;
 }
 
 QImage RenderBoard(QSize size, qreal dpr, const Board& board) {

@@ -46,8 +46,9 @@ class BoardRenderer {
   // area may be painted too, unless the painter clips them.
   void Paint(QPainter& painter, QSize size, const QRect& area, const Board& board);
 
-  // The largest sprite, in device pixels a side, that is worth keeping:
-  // beyond it a mark is stroked in place.
+  // The largest sprite, in device pixels a side (1.6 MiB each, two for
+  // each mark and sub-pixel offset), that is worth keeping: beyond it a
+  // mark is stroked in place.
   static constexpr int kMaxSpriteSide = 640;
 
  private:
@@ -56,12 +57,16 @@ class BoardRenderer {
     int phaseX, phaseY;  // sub-pixel offset of the sprite, in 1/64 px
     auto operator<=>(const SpriteKey&) const = default;
   };
-  const QImage* Sprite(const SpriteKey& key, int d, qreal dpr);
+  struct Sprites {
+    QImage mark;     // the mark alone, on a transparent ground
+    QImage onWhite;  // the mark on the board's white, opaque
+  };
+  const Sprites* Sprite(const SpriteKey& key, int d, qreal dpr);
 
   // The mark sprites, for one mark size and pixel ratio.
   int spriteSize_ = -1;
   qreal spriteRatio_ = 0;
-  std::map<SpriteKey, QImage> sprites_;
+  std::map<SpriteKey, Sprites> sprites_;
 };
 
 // The whole board view as the renderer paints it, in a new image.
