@@ -58,10 +58,10 @@ int main(int argc, char* argv[]) {
 #endif
   std::vector<double> cpu, peak, floorCpu, floorPeak, cpuRatio, peakRatio;
   // One run of each first, uncounted, so both start with warm caches.
-  tictac::bench::RunChild(game);
-  if (!floor.empty()) tictac::bench::RunChild(floor);
+  tictac::bench::RunChild(game, {}, true);
+  if (!floor.empty()) tictac::bench::RunChild(floor, {}, true);
   for (int i = 0; i < runs; ++i) {
-    const tictac::bench::ChildRun a = tictac::bench::RunChild(game);
+    const tictac::bench::ChildRun a = tictac::bench::RunChild(game, {}, true);
     if (!a.ok) {
       std::fprintf(stderr, "the program's start-up failed\n");
       return 1;
@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
     cpu.push_back(a.cpuMs);
     peak.push_back(a.peakMiB);
     if (floor.empty()) continue;
-    const tictac::bench::ChildRun b = tictac::bench::RunChild(floor);
+    const tictac::bench::ChildRun b = tictac::bench::RunChild(floor, {}, true);
     if (!b.ok) {
       std::fprintf(stderr, "the floor program failed\n");
       return 1;
