@@ -312,11 +312,11 @@ void MainWindow::DrawBoard() {
 void MainWindow::DrawScore() {
   const GameState& s = game_.state();
   const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
-  if (score == describedScore_) return;
-  // Only the counts that changed; the glyphs beside them stay.
+  // Only the counts that differ from the screen; the glyphs beside them stay.
   for (int row = 0; row < 3; ++row)
     if (score[row] != shownScore_[row])
       scoreView_->update(ScoreCountRect(scoreView_->size(), row));
+  if (score == describedScore_) return;
   describedScore_ = score;
   DescribeScore();
 }
