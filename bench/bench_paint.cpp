@@ -1,11 +1,14 @@
 // One board paint at the shipped size (752 x 714, antialiased): stroked
-// straight onto an image, rendered whole by the window's renderer, and the
-// one-cell repaint a move causes; and one score view paint.
+// straight onto an image, painted whole by the window's renderer, and the
+// one-cell repaint a move causes; one mark stroked in place against one
+// copied from its sprite, at growing cell sizes; and one score view paint,
+// whole and for one count.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "window/boardgeometry.h"
 #include "window/painting.h"
 
 namespace {
@@ -13,47 +16,121 @@ namespace {
 const QSize kShipped(752, 714);
 const tictac::Board kBoard = "121212211";
 
+// The device the window paints onto: the backing store's opaque image.
+QImage Screen(QSize size, qreal dpr) {
+  QImage image(size * dpr, QImage::Format_RGB32);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::gray);
+  return image;
+}
+
 void BM_StrokeWholeBoard(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
+  QImage screen = Screen(kShipped, dpr);
   for (auto _ : state) {
-    tictac::Canvas canvas = tictac::NewCanvas(QRect(QPoint(0, 0), kShipped), dpr, Qt::white);
-    QPainter painter(&canvas.image);
+    QPainter painter(&screen);
+    painter.fillRect(QRect(QPoint(0, 0), kShipped), Qt::white);
     tictac::PaintBoard(painter, kShipped, kBoard);
     painter.end();
-    benchmark::DoNotOptimize(canvas.image.constBits());
+    benchmark::DoNotOptimize(screen.constBits());
   }
 }
 BENCHMARK(BM_StrokeWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderWholeBoard(benchmark::State& state) {
+void BM_PaintWholeBoard(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
+  QImage screen = Screen(kShipped, dpr);
   tictac::BoardRenderer renderer;
   for (auto _ : state) {
-    const tictac::Canvas canvas =
-        renderer.Render(kShipped, QRect(QPoint(0, 0), kShipped), dpr, kBoard);
-    benchmark::DoNotOptimize(canvas.image.constBits());
+    QPainter painter(&screen);
+    renderer.Paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), kBoard);
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
   }
 }
-BENCHMARK(BM_RenderWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderOneCell(benchmark::State& state) {
+void BM_PaintOneCell(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
+  QImage screen = Screen(kShipped, dpr);
   tictac::BoardRenderer renderer;
   const QRect cell = tictac::MarkBounds(kShipped, 5);
   for (auto _ : state) {
-    const tictac::Canvas canvas = renderer.Render(kShipped, cell, dpr, kBoard);
-    benchmark::DoNotOptimize(canvas.image.constBits());
+    QPainter painter(&screen);
+    painter.setClipRect(cell);
+    renderer.Paint(painter, kShipped, cell, kBoard);
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
   }
+  state.SetBytesProcessed(state.iterations() * cell.width() * cell.height() * dpr * dpr * 4);
 }
-BENCHMARK(BM_RenderOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderScore(benchmark::State& state) {
+// One circle on cell 5 of a square view whose cells are state.range(0)
+// device pixels wide, on a white ground: stroked in place (range(1) 0) or
+// copied from its kept sprite (1). Where the two cross over sets the largest
+// sprite worth keeping.
+void BM_CircleStrokedOrCopied(benchmark::State& state) {
+  const int cell = static_cast<int>(state.range(0));
+  const QSize size(3 * cell + 64, 3 * cell + 64);
+  const QRect bounds = tictac::MarkBounds(size, 5);
+  const tictac::BoardGeometry g = tictac::ComputeGeometry(size.width(), size.height());
+  QImage screen = Screen(size, 1.0);
+  QImage sprite(bounds.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+  sprite.fill(Qt::transparent);
+  {
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::white);
+    painter.setPen(tictac::MarkPen(Qt::black, 20));
+    tictac::DrawCircle(painter, tictac::CellCentreX(g, 5) - bounds.left(),
+                       tictac::CellCentreY(g, 5) - bounds.top(), tictac::MarkSize(g));
+  }
   for (auto _ : state) {
-    const QImage image = tictac::RenderScore({185, 169}, 1.0, {12, 345, 6789});
-    benchmark::DoNotOptimize(image.constBits());
+    QPainter painter(&screen);
+    painter.setClipRect(bounds);
+    if (state.range(1) == 0) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setBrush(Qt::white);
+      painter.setPen(tictac::MarkPen(Qt::black, 20));
+      tictac::DrawCircle(painter, tictac::CellCentreX(g, 5), tictac::CellCentreY(g, 5),
+                         tictac::MarkSize(g));
+    } else {
+      painter.drawImage(bounds.topLeft(), sprite);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
   }
 }
-BENCHMARK(BM_RenderScore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CircleStrokedOrCopied)
+    ->ArgsProduct({{216, 432, 640, 960, 1600}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_PaintScore(benchmark::State& state) {
+  const QSize size(185, 169);
+  QImage screen = Screen(size, 1.0);
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    tictac::PaintScore(painter, size, QRect(QPoint(0, 0), size), {12, 345, 6789});
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+}
+BENCHMARK(BM_PaintScore)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintOneCount(benchmark::State& state) {
+  const QSize size(185, 169);
+  const QRect band = tictac::ScoreCountRect(size, 1);
+  QImage screen = Screen(size, 1.0);
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.setClipRect(band);
+    tictac::PaintScore(painter, size, band, {12, 345, 6789});
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+}
+BENCHMARK(BM_PaintOneCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,14 +1,22 @@
 // A whole 9999-game series in the real window on whatever platform Qt runs
 // on (offscreen in `make bench`), with every position painted and every
 // event pump the series makes. Reports games per second, the share of the
-// time spent painting, and the longest stretch in which no event was handled.
+// time spent painting, the longest stretch in which no event was handled,
+// and the bytes the paints write per game against the rate this machine
+// fills memory at: the most games a second that writing alone allows.
+// Without arguments it runs itself at the scale factors 1 and 2; with
+// --once, one series at the scale Qt is given.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "bench/child_process.h"
 #include "game/random.h"
 #include "window/mainwindow.h"
 
@@ -30,6 +38,9 @@ class TimedApplication final : public QApplication {
     if (paint) {
       paintNs += end - start;
       ++paints;
+      const qreal dpr = static_cast<QWidget*>(receiver)->devicePixelRatioF();
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        bytesWritten += static_cast<qint64>(r.width() * dpr) * static_cast<qint64>(r.height() * dpr) * 4;
       if (receiver == boardView) {
         boardNs += end - start;
         ++boardPaints;
@@ -44,6 +55,7 @@ class TimedApplication final : public QApplication {
   qint64 longestGap = 0;
   qint64 paintNs = 0;
   long paints = 0;
+  qint64 bytesWritten = 0;  // device pixels of the painted regions, 4 bytes each
   const QObject* boardView = nullptr;
   qint64 boardNs = 0;
   long boardPaints = 0;
@@ -52,7 +64,20 @@ class TimedApplication final : public QApplication {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Bytes a second that filling an image of `size` device pixels writes: the
+// rate no paint that writes each pixel once into a backing store of that
+// size can beat.
+double FillRate(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QElapsedTimer clock;
+  clock.start();
+  int fills = 0;
+  while (clock.nsecsElapsed() < 300'000'000) image.fill(++fills % 2 ? Qt::white : Qt::gray);
+  return static_cast<double>(image.sizeInBytes()) * fills / (clock.nsecsElapsed() / 1e9);
+}
+
+int RunOnce(int argc, char* argv[]) {
   TimedApplication app(argc, argv);
   tictac::MersenneRandom random;
   tictac::SystemTicks ticks;
@@ -80,5 +105,25 @@ int main(int argc, char* argv[]) {
   std::printf("  board view    %ld, %.1f us each\n", app.boardPaints,
               app.boardNs / 1e3 / std::max(1L, app.boardPaints));
   std::printf("longest gap     %.2f ms between two handled events\n", app.longestGap / 1e6);
+  const double perGame = static_cast<double>(app.bytesWritten) / games;
+  const double fill = FillRate(window.size() * window.devicePixelRatioF());
+  std::printf("written         %.0f KiB per game; filling memory runs at %.1f GB/s, "
+              "so writing alone allows %.0f games/s\n",
+              perGame / 1024, fill / 1e9, fill / perGame);
+  return 0;
+}
+
+int main(int argc, char* argv[]) {
+  if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return RunOnce(argc, argv);
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+  for (const char* scale : {"1", "2"}) {
+    std::printf("-- QT_SCALE_FACTOR=%s\n", scale);
+    std::fflush(stdout);
+    const tictac::bench::ChildRun run =
+        tictac::bench::RunChild({self, "--once"}, {std::string("QT_SCALE_FACTOR=") + scale});
+    if (!run.ok) return 1;
+    std::printf("process         %.0f ms CPU, peak %.1f MiB\n", run.cpuMs, run.peakMiB);
+  }
   return 0;
 }

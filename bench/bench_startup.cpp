@@ -1,66 +1,93 @@
-// From the start of the process to the first painted board: the window as
-// the program makes it, timed until the board view's first paint is done.
+// From the start of the process to the first painted board, as the user
+// starts the program: main()'s own set-up, quit once the board view's first
+// paint is done. Run alone with --once; without it, it runs itself and the
+// floor program (a plain Qt window with a button, a check box, a spin box
+// and a label, built from ../shared/floors/qt-text-window) in turn, and
+// reports CPU time and peak memory of each, with the medians of the ratios
+// pair by pair, so a machine whose speed drifts still compares fairly.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <string>
-#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
 
-#include "game/random.h"
+#include "bench/child_process.h"
 #include "window/mainwindow.h"
+#include "window/startup.h"
 
 namespace {
 
-// Milliseconds since the kernel started this process (10 ms resolution).
-double MsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string field;
-  for (int i = 0; i < 22 && stat >> field; ++i) {
-  }
-  const double started = std::stod(field) / sysconf(_SC_CLK_TCK);
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return (now.tv_sec + now.tv_nsec / 1e9 - started) * 1000.0;
-}
-
-class FirstPaint final : public QObject {
+class QuitAfterFirstPaint final : public QObject {
  public:
-  explicit FirstPaint(QElapsedTimer& clock) : clock_(clock) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !done_) {
-      done_ = true;
-      const bool handled = watched->event(event);
-      std::printf("first board paint  %.1f ms after main(), %.0f ms after the process started\n",
-                  clock_.nsecsElapsed() / 1e6, MsSinceProcessStart());
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-      return handled;
-    }
-    return false;
+    if (event->type() != QEvent::Paint || done_) return false;
+    done_ = true;
+    const bool handled = watched->event(event);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return handled;
   }
 
  private:
-  QElapsedTimer& clock_;
   bool done_ = false;
 };
+
+int StartOnce(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  tictac::Program program;
+  QuitAfterFirstPaint quit;
+  program.window().findChild<QWidget*>(QStringLiteral("boardView"))->installEventFilter(&quit);
+  program.window().show();
+  return QApplication::exec();
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QElapsedTimer clock;
-  clock.start();
-  QApplication app(argc, argv);
-  const double appMs = clock.nsecsElapsed() / 1e6;
-  tictac::MersenneRandom random;
-  tictac::SystemTicks ticks;
-  tictac::MainWindow window(random, ticks);
-  const double windowMs = clock.nsecsElapsed() / 1e6;
-  FirstPaint firstPaint(clock);
-  window.findChild<QWidget*>(QStringLiteral("boardView"))->installEventFilter(&firstPaint);
-  window.show();
-  std::printf("application        %.1f ms\nwindow created     %.1f ms\n", appMs, windowMs);
-  return QApplication::exec();
+  if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return StartOnce(argc, argv);
+
+  const int runs = std::getenv("TICTAC_BENCH_RUNS") ? std::atoi(std::getenv("TICTAC_BENCH_RUNS")) : 21;
+  std::vector<std::string> game{"/proc/self/exe", "--once"};
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) > 0) game[0] = self;
+#ifdef TICTAC_FLOOR
+  const std::vector<std::string> floor{TICTAC_FLOOR};
+#else
+  const std::vector<std::string> floor;
+#endif
+  std::vector<double> cpu, peak, floorCpu, floorPeak, cpuRatio, peakRatio;
+  // One run of each first, uncounted, so both start with warm caches.
+  tictac::bench::RunChild(game, {}, true);
+  if (!floor.empty()) tictac::bench::RunChild(floor, {}, true);
+  for (int i = 0; i < runs; ++i) {
+    const tictac::bench::ChildRun a = tictac::bench::RunChild(game, {}, true);
+    if (!a.ok) {
+      std::fprintf(stderr, "the program's start-up failed\n");
+      return 1;
+    }
+    cpu.push_back(a.cpuMs);
+    peak.push_back(a.peakMiB);
+    if (floor.empty()) continue;
+    const tictac::bench::ChildRun b = tictac::bench::RunChild(floor, {}, true);
+    if (!b.ok) {
+      std::fprintf(stderr, "the floor program failed\n");
+      return 1;
+    }
+    floorCpu.push_back(b.cpuMs);
+    floorPeak.push_back(b.peakMiB);
+    cpuRatio.push_back(a.cpuMs / b.cpuMs);
+    peakRatio.push_back(a.peakMiB / b.peakMiB);
+  }
+  using tictac::bench::Median;
+  std::printf("start-up to the first painted board, %d runs, medians\n", runs);
+  std::printf("  game     CPU %6.1f ms   peak %5.1f MiB\n", Median(cpu), Median(peak));
+  if (floor.empty()) {
+    std::printf("  (no floor program was built: ../shared/floors/qt-text-window is missing)\n");
+    return 0;
+  }
+  std::printf("  floor    CPU %6.1f ms   peak %5.1f MiB\n", Median(floorCpu), Median(floorPeak));
+  std::printf("  game / floor, pair by pair: CPU %.3f, peak %.3f\n", Median(cpuRatio),
+              Median(peakRatio));
+  return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QtMath>
+#include <algorithm>
 
 namespace tictac::test {
 
@@ -17,6 +18,24 @@ inline bool IsColour(const QColor& got, const QColor& want, int tolerance = 40) 
   return qAbs(got.red() - want.red()) <= tolerance &&
          qAbs(got.green() - want.green()) <= tolerance &&
          qAbs(got.blue() - want.blue()) <= tolerance;
+}
+
+// The largest difference of a colour channel between two images of the same
+// size, read as opaque colours; 256 when the sizes differ.
+inline int WorstChannel(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  int worst = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col)
+      worst = std::max({worst, qAbs(qRed(p[col]) - qRed(q[col])),
+                        qAbs(qGreen(p[col]) - qGreen(q[col])),
+                        qAbs(qBlue(p[col]) - qBlue(q[col]))});
+  }
+  return worst;
 }
 
 }  // namespace tictac::test

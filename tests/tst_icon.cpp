@@ -1,11 +1,14 @@
 // The application icon compiled into the program: found under its resource
 // path, drawable (the SVG plugins are there), and showing the cross in the
-// top-left cell and the circle in the centre at every size a desktop asks for.
+// top-left cell and the circle in the centre at every size a desktop asks for,
+// as the window's icon too.
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+
+#include "window/startup.h"
 
 namespace {
 
@@ -83,6 +86,9 @@ class IconTest : public QObject {
       QCOMPARE(Kind(PixelAt(image, 47.8, 47.8)), QStringLiteral("clear"));
       QCOMPARE(Kind(PixelAt(image, 24, 0.2)), QStringLiteral("light"));
     }
+    // The window's icon, which opens the SVG only when first asked, draws
+    // these very pixels.
+    QCOMPARE(tictac::WindowIcon().pixmap(QSize(size, size), dpr).toImage(), image);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +47,15 @@ Qt::Key KeyNamed(const QString& name) {
       {"down", Qt::Key_Down}, {"space", Qt::Key_Space}};
   if (name.size() == 1 && name[0].isDigit()) return static_cast<Qt::Key>(Qt::Key_0 + name.toInt());
   return kKeys.at(name);
+}
+
+// The device pixels that logical `area` touches at `dpr`.
+QRect DeviceRect(const QRect& area, qreal dpr) {
+  const int x0 = qFloor(area.left() * dpr);
+  const int y0 = qFloor(area.top() * dpr);
+  const int x1 = qCeil((area.right() + 1) * dpr);
+  const int y1 = qCeil((area.bottom() + 1) * dpr);
+  return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 // Device pixels of the focus blue in `area` of a grab.

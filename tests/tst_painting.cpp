@@ -76,45 +76,103 @@ class PaintingTest : public QObject {
     QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
   }
 
-  void copiedMarksMatchStrokedMarks_data() {
+  void paintedBoardMatchesStrokedBoard_data() {
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<QSize>("size");
+    QTest::newRow("shipped at 0.5x") << 0.5 << kShipped;
     QTest::newRow("shipped at 1x") << 1.0 << kShipped;
+    QTest::newRow("shipped at 1.25x") << 1.25 << kShipped;
     QTest::newRow("shipped at 1.5x") << 1.5 << kShipped;
+    QTest::newRow("shipped at 1.75x") << 1.75 << kShipped;
     QTest::newRow("shipped at 2x") << 2.0 << kShipped;
+    QTest::newRow("shipped at 3x") << 3.0 << kShipped;
     QTest::newRow("odd size at 1.25x") << 1.25 << QSize(333, 517);
     QTest::newRow("so small the marks overlap") << 1.5 << QSize(120, 100);
+    // Sprites of these marks would be too large to keep: they are stroked.
+    QTest::newRow("cells too large for sprites at 3x") << 3.0 << QSize(960, 920);
   }
-  void copiedMarksMatchStrokedMarks() {
-    // The renderer copies marks from sprites; what it draws must be what
-    // stroking each mark in place draws, pixel for pixel up to rounding.
+  void paintedBoardMatchesStrokedBoard() {
+    // The renderer copies marks from sprites and strokes only the grid lines
+    // near what it repaints; what it draws must be what stroking the whole
+    // board in place draws, pixel for pixel up to rounding.
     QFETCH(qreal, dpr);
     QFETCH(QSize, size);
     const Board board = "121212211";
-    Canvas direct = NewCanvas(QRect(QPoint(0, 0), size), dpr, Qt::white);
+    QImage direct = NewImage(size, dpr, Qt::white);
     {
-      QPainter painter(&direct.image);
+      QPainter painter(&direct);
       PaintBoard(painter, size, board);
     }
-    BoardRenderer renderer;
-    const QImage whole = renderer.Render(size, QRect(QPoint(0, 0), size), dpr, board).image;
-    QCOMPARE(whole.size(), direct.image.size());
-    int worst = 0;
-    for (int y = 0; y < whole.height(); ++y)
-      for (int x = 0; x < whole.width(); ++x) {
-        const QColor a = whole.pixelColor(x, y), b = direct.image.pixelColor(x, y);
-        worst = std::max({worst, qAbs(a.red() - b.red()), qAbs(a.green() - b.green()),
-                          qAbs(a.blue() - b.blue())});
-      }
+    const QImage whole = RenderBoard(size, dpr, board);
+    QCOMPARE(whole.size(), direct.size());
+    const int worst = WorstChannel(whole, direct);
     QVERIFY2(worst <= 3, qPrintable(QString("channel off by %1").arg(worst)));
+  }
 
-    // A part rendered alone is that part of the whole.
-    const QRect part = MarkBounds(size, 5) & QRect(QPoint(0, 0), size);
-    const Canvas piece = renderer.Render(size, part, dpr, board);
-    const QRect device = DeviceRect(part, dpr);
-    QCOMPARE(piece.origin * dpr, QPointF(device.topLeft()));
-    QCOMPARE(piece.image.convertToFormat(QImage::Format_RGB32),
-             whole.copy(device).convertToFormat(QImage::Format_RGB32));
+  void partPaintedAloneIsThatPartOfTheWhole_data() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QRect>("part");
+    const QRect cell5 = MarkBounds(kShipped, 5);
+    for (const qreal dpr : {1.0, 1.25, 2.0}) {
+      const QByteArray at = QByteArray::number(dpr) + "x";
+      QTest::newRow("a mark's cell at " + at) << dpr << cell5;
+      QTest::newRow("across a grid line at " + at) << dpr << QRect(250, 100, 40, 30);
+      QTest::newRow("a pixel wide, along a grid line at " + at) << dpr << QRect(267, 0, 1, 714);
+      QTest::newRow("the frame's corner at " + at) << dpr << QRect(40, 20, 20, 20);
+      QTest::newRow("the margin, clear of the grid at " + at) << dpr << QRect(0, 0, 40, 20);
+    }
+  }
+  void partPaintedAloneIsThatPartOfTheWhole() {
+    // A repaint of one area on top of anything else must leave there exactly
+    // what a paint of the whole view leaves.
+    QFETCH(qreal, dpr);
+    QFETCH(QRect, part);
+    const Board board = "121212211";
+    const QImage whole = RenderBoard(kShipped, dpr, board);
+    QImage piece = NewImage(kShipped, dpr, Qt::magenta);
+    {
+      QPainter painter(&piece);
+      painter.setClipRect(part);
+      BoardRenderer().Paint(painter, kShipped, part, board);
+    }
+    // The device pixels lying wholly inside the part.
+    const QRect inside(QPoint(qCeil(part.left() * dpr), qCeil(part.top() * dpr)),
+                       QPoint(qFloor((part.right() + 1) * dpr) - 1,
+                              qFloor((part.bottom() + 1) * dpr) - 1));
+    QVERIFY(!inside.isEmpty());
+    QCOMPARE(piece.copy(inside).convertToFormat(QImage::Format_RGB32),
+             whole.copy(inside).convertToFormat(QImage::Format_RGB32));
+    // Far outside it (none of the parts reaches the corner), nothing was
+    // touched: the renderer keeps to the painter's clip.
+    QCOMPARE(piece.pixelColor(piece.width() - 1, piece.height() - 1), QColor(Qt::magenta));
+  }
+
+  void originMidPixelIsSnappedToAWholePixel_data() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<qreal>("shift");     // in device pixels
+    QTest::addColumn<int>("landsOn");     // the whole device pixel it moves to
+    QTest::newRow("a quarter pixel at 1.25x") << 1.25 << 3.25 << 3;
+    QTest::newRow("three quarters at 1.25x") << 1.25 << 3.75 << 4;
+    QTest::newRow("a half pixel at 1.5x") << 1.5 << 1.4 << 1;
+    QTest::newRow("a whole pixel at 1x") << 1.0 << 2.0 << 2;
+  }
+  void originMidPixelIsSnappedToAWholePixel() {
+    // A board view on a fractional screen can start mid-pixel; its paint
+    // then lands on whole pixels, as the same board in an image of its own.
+    QFETCH(qreal, dpr);
+    QFETCH(qreal, shift);
+    QFETCH(int, landsOn);
+    const Board board = "120000021";
+    const QImage own = RenderBoard(kShipped, dpr, board);
+    QImage shifted = NewImage(kShipped, dpr, Qt::magenta);
+    {
+      QPainter painter(&shifted);
+      painter.translate(shift / dpr, shift / dpr);
+      BoardRenderer().Paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), board);
+    }
+    const QRect common(landsOn, landsOn, own.width() - landsOn, own.height() - landsOn);
+    QCOMPARE(shifted.copy(common).convertToFormat(QImage::Format_RGB32),
+             own.copy(0, 0, common.width(), common.height()).convertToFormat(QImage::Format_RGB32));
   }
 
   void scoreGlyphsAndCounts_data() { AddRatios(); }
@@ -149,6 +207,25 @@ class PaintingTest : public QObject {
     QVERIFY(!rowDiffers(draws, 10) && !rowDiffers(draws, 110));
     QVERIFY(rowDiffers(circles, 110));
     QVERIFY(!rowDiffers(circles, 10) && !rowDiffers(circles, 60));
+  }
+
+  void countRepaintedAloneMatchesTheWholeView_data() { AddRatios(); }
+  void countRepaintedAloneMatchesTheWholeView() {
+    // A new count repaints only its band, clipped as the view's repaint
+    // request clips it; the result is the view painted whole.
+    QFETCH(qreal, dpr);
+    const QSize size(185, 169);
+    for (int row = 0; row < 3; ++row) {
+      Score before{3, 40, 500}, after = before;
+      (row == 0 ? after.crossWins : row == 1 ? after.draws : after.circleWins) += 17;
+      QImage image = RenderScore(size, dpr, before);
+      {
+        QPainter painter(&image);
+        painter.setClipRect(ScoreCountRect(size, row));
+        PaintScore(painter, size, ScoreCountRect(size, row), after);
+      }
+      QCOMPARE(image, RenderScore(size, dpr, after));
+    }
   }
 
   void countsHaveTheirDigits() {

@@ -2,6 +2,9 @@
 // the real 50 ms timer, and what ends up on screen.
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
 #include <QTest>
 
 #include "pixels.h"
@@ -16,6 +19,62 @@ QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// A dark scheme as desktops hand one over.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(53, 53, 53), base(35, 35, 35), light(230, 230, 230);
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase,
+                          QPalette::ToolTipBase})
+    dark.setColor(role, window);
+  dark.setColor(QPalette::Base, base);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                          QPalette::ToolTipText})
+    dark.setColor(role, light);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::black);
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+  return dark;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) {
+    v /= 255;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The highest contrast with `ground` of any pixel in `area` (logical): the
+// core of the text's strokes, where antialiasing has not thinned them.
+double StrongestContrast(const QImage& image, const QRect& area, const QColor& ground) {
+  const qreal dpr = image.devicePixelRatio();
+  const QRect device = QRect(area.topLeft() * dpr, area.size() * dpr) & image.rect();
+  double strongest = 1;
+  for (int y = device.top(); y <= device.bottom(); ++y)
+    for (int x = device.left(); x <= device.right(); ++x)
+      strongest = std::max(strongest, Contrast(image.pixelColor(x, y), ground));
+  return strongest;
+}
+
+bool GrabsDevicePixels(QWidget& window) {
+  return window.screen()->grabWindow(window.winId()).width() ==
+         qRound(window.width() * window.devicePixelRatioF());
+}
+
+// The board view's pixels as the screen has them: what earlier paints left
+// there, not a fresh rendering.
+QImage BoardOnScreen(QWidget& window) {
+  const QPixmap screen = window.screen()->grabWindow(window.winId());
+  const qreal dpr = screen.devicePixelRatio();
+  const QWidget* view = BoardView(window);
+  return screen.toImage().copy(QRect(view->mapTo(&window, QPoint(0, 0)) * dpr, view->size() * dpr));
+}
 }  // namespace
 
 class WindowTest : public QObject {
@@ -208,32 +267,76 @@ class WindowTest : public QObject {
     QVERIFY(!f.state().gameActive);
   }
 
-  void screenNeverKeepsAnUnrequestedMark() {
-    // The series writes its last circle without asking for a repaint. A
-    // paint the window system asks for in between must not show it, or the
-    // next request, which redraws only changed cells, would leave it on
-    // screen for good.
+  void exposeShowsTheWholeBoardAndNewGameClearsIt() {
+    // A series writes its last circle without asking for a repaint. A paint
+    // the window system asks for shows the board as the game holds it, that
+    // circle included; "Neues Spiel" then clears every mark on screen,
+    // whether its drawing was asked for or not.
     WindowFixture f;
-    // What the window shows, not a fresh rendering: the screen's copy of it.
-    if (f.window.screen()->grabWindow(f.window.winId()).width() !=
-        qRound(f.window.width() * f.window.devicePixelRatioF()))
+    if (!GrabsDevicePixels(f.window))
       QSKIP("this platform's screen grab does not hand back device pixels");
-    const auto onScreen = [&](int n, int dx) {
-      QImage screen = f.window.screen()->grabWindow(f.window.winId()).toImage();
-      screen.setDevicePixelRatio(f.window.devicePixelRatioF());
-      const QPoint at = BoardView(f.window)->mapTo(&f.window, f.CellCentre(n)) + QPoint(dx, 0);
-      return PixelAt(screen, at.x(), at.y());
-    };
-    const int ring = -MarkSize(ComputeGeometry(752, 714));  // left edge of a circle
-    QTRY_VERIFY(IsColour(onScreen(9, ring), Qt::white));
-    f.window.game().state().board[8] = kCircle;  // no repaint asked for
-    BoardView(f.window)->repaint();                     // an expose
-    QVERIFY(IsColour(onScreen(9, ring), Qt::white));
-    f.window.game().state().board[8] = kEmpty;
-    f.window.game().state().board[0] = kCross;
+    QMetaObject::invokeMethod(
+        &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); },
+        Qt::QueuedConnection);
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
+    const Board full = f.state().board;
+    QVERIFY(!HasEmptyCell(full));
+    const QSize size = BoardView(f.window)->size();
+    const qreal dpr = f.window.devicePixelRatioF();
+    BoardView(f.window)->repaint();  // as an expose
+    QVERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, full)) <= 3);
+    QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QTRY_VERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, kEmptyBoard)) <= 3);
+  }
+
+  void panelTextIsReadableUnderADarkPalette() {
+    // A dark desktop palette, handed over before the window is made, must
+    // not reach what is drawn on the panel's fixed grey: the text of the
+    // check box, the labels and the score digits keeps a contrast of at
+    // least 4.5:1 (WCAG AA) with the grey.
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    WindowFixture f;
+    QVERIFY(f.PlayCross(5));  // a count, and the clock running
+    f.window.game().state().crossWins = 8;
     f.window.game().RepaintBoardView();
-    QTRY_VERIFY(IsColour(onScreen(1, 0), kNavy));
-    QVERIFY(IsColour(onScreen(9, ring), Qt::white));
+    QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
+    QWidget* panel = SidePanel(f.window);
+    const QImage image = panel->grab().toImage();
+
+    QStyleOptionButton option;
+    option.initFrom(ComputerBeginsBox(f.window));
+    const QRect boxText = ComputerBeginsBox(f.window)->style()->subElementRect(
+        QStyle::SE_CheckBoxContents, &option, ComputerBeginsBox(f.window));
+    const QWidget* score = ScoreView(f.window);
+    const std::pair<const char*, QRect> texts[] = {
+        {"Computer beginnt", boxText.translated(ComputerBeginsBox(f.window)->pos())},
+        {"Intelligenz", IntelligenceLabel(f.window)->geometry()},
+        {"clock", ClockLabel(f.window)->geometry()},
+        {"Ergebnisse", ResultsHeading(f.window)->geometry()},
+        {"help text", HelpText(f.window)->geometry()},
+        {"score digits", ScoreCountRect(score->size(), 0).translated(score->pos())},
+    };
+    QApplication::setPalette(original);
+    for (const auto& [what, area] : texts) {
+      const double contrast = StrongestContrast(image, area, kLightGrey);
+      QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(what).arg(contrast)));
+    }
+  }
+
+  void panelLooksTheSameUnderAnyPalette() {
+    // The light palette's rendering is what every palette gets: the panel
+    // under a dark one is pixel for pixel the panel under the default.
+    const auto panelUnder = [](const QPalette& palette) {
+      const QPalette original = QApplication::palette();
+      QApplication::setPalette(palette);
+      WindowFixture f;
+      const QImage image = SidePanel(f.window)->grab().toImage();
+      QApplication::setPalette(original);
+      return image;
+    };
+    QCOMPARE(panelUnder(DarkPalette()), panelUnder(QApplication::palette()));
   }
 
   void intelligenceIsTheTextAsTyped_data() {

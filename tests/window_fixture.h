@@ -30,6 +30,7 @@ inline QPushButton* NewGameButton(const QObject& w) { return Find<QPushButton>(w
 inline QPushButton* SeriesButton(const QObject& w) { return Find<QPushButton>(w, "seriesButton"); }
 inline QCheckBox* ComputerBeginsBox(const QObject& w) { return Find<QCheckBox>(w, "computerBeginsBox"); }
 inline QSpinBox* IntelligenceField(const QObject& w) { return Find<QSpinBox>(w, "intelligenceField"); }
+inline QLabel* IntelligenceLabel(const QObject& w) { return Find<QLabel>(w, "intelligenceLabel"); }
 inline QLabel* ClockLabel(const QObject& w) { return Find<QLabel>(w, "clockLabel"); }
 inline QLabel* ResultLabel(const QObject& w) { return Find<QLabel>(w, "resultLabel"); }
 inline QLabel* ResultsHeading(const QObject& w) { return Find<QLabel>(w, "resultsHeading"); }

@@ -1,14 +1,11 @@
 // Tic-Tac-Toe: start-up.
 #include <QApplication>
-#include <QIcon>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/random.h"
 #include "window/commandline.h"
-#include "window/startup.h"
 #include "window/mainwindow.h"
+#include "window/startup.h"
 
 namespace {
 
@@ -37,18 +34,7 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tic-Tac-Toe"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tic-Tac-Toe"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/de.tictactoe.tictactoe.svg")));
-  QGuiApplication::setDesktopFileName(QStringLiteral("de.tictactoe.tictactoe"));
-
-  // Qt's own texts (the spin field's context menu and the like) in German.
-  QTranslator qtTexts;
-  tictac::InstallGermanQtTexts(qtTexts);
-
-  tictac::MersenneRandom random;
-  tictac::SystemTicks ticks;
-  tictac::MainWindow window(random, ticks);
-  window.show();
+  tictac::Program program;
+  program.window().show();
   return QApplication::exec();
 }

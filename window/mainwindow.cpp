@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 
@@ -92,6 +93,14 @@ void MainWindow::CreateControls() {
   // rest of the window whatever its size.
   sidePanel_ = new QWidget(this);
   MakePanelAccessible(sidePanel_);
+  // The panel's grey is fixed, so what is drawn on it takes the style's
+  // standard light look whatever the desktop's palette: black text and
+  // white fields, readable on the grey. Every role is pinned, so a dark
+  // palette handed over later does not reach the controls either.
+  QPalette light = style()->standardPalette();
+  style()->polish(light);
+  light.setResolveMask(~QPalette::ResolveMask{0});
+  sidePanel_->setPalette(light);
   Colour(sidePanel_, kLightGrey);
   sidePanel_->setFixedWidth(kSidePanelWidth);
 
@@ -133,7 +142,9 @@ void MainWindow::CreateControls() {
   scoreView_ = new PaintBox(sidePanel_);
   MakeTextViewAccessible(scoreView_);
   scoreView_->setGeometry(8, 192, 185, 169);
-  scoreView_->onPaint = [this](QPainter& painter, const QRegion&) { PaintScoreView(painter); };
+  scoreView_->onPaint = [this](QPainter& painter, const QRegion& dirty) {
+    PaintScoreView(painter, dirty);
+  };
 
   helpText_ = NewLabel(sidePanel_, 12, 376, Verdana(12));
   helpText_->setText(QString::fromUtf8(kHelpText));
@@ -335,27 +346,52 @@ void MainWindow::PlayClickedCell(QMouseEvent* event) {
 }
 
 void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
+  // The game's board as it is, also a move made without a repaint request
+  // (the last circle of a series game): the screen shows what the game holds.
+  const Board& board = game_.state().board;
+  const QSize size = boardView_->size();
   // A move dirties a cell or two; the cells between them stay as they are.
-  // Clipping to one rectangle at a time keeps each copy a plain blit, which
-  // a clip of several rectangles would turn into blending span by span.
+  // Clipping to one rectangle at a time keeps each fill a plain one, which
+  // a clip of several rectangles would turn into spans.
   for (const QRect& area : dirty) {
     painter.setClipRect(area);
-    const Canvas canvas = boardRenderer_.Render(
-        boardView_->size(), area, boardView_->devicePixelRatioF(), shownBoard_);
-    painter.drawImage(canvas.origin, canvas.image);
+    boardRenderer_.Paint(painter, size, area, board);
+  }
+  // What each cell now shows: a cell painted whole shows the board's mark;
+  // one painted in part shows a mix unless its mark was there already.
+  if (size != screenSize_) {
+    screenSize_ = size;
+    screenBoard_.assign(9, kUnknownCell);
+  }
+  for (int n = 1; n <= 9; ++n) {
+    const QRect bounds = MarkBounds(size, n) & QRect(QPoint(0, 0), size);
+    if (!dirty.intersects(bounds)) continue;
+    char& shown = screenBoard_[n - 1];
+    if ((QRegion(bounds) - dirty).isEmpty())
+      shown = board[n - 1];
+    else if (shown != board[n - 1])
+      shown = kUnknownCell;
   }
   painter.setClipping(false);
   if (boardView_->hasFocus())
     DrawFocusFrame(painter, ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_,
-                   shownBoard_[focusCell_ - 1]);
+                   board[focusCell_ - 1]);
 }
 
-void MainWindow::PaintScoreView(QPainter& painter) {
-  painter.drawImage(
-      0, 0,
-      RenderScore(scoreView_->size(), scoreView_->devicePixelRatioF(),
-                  {shownScore_[0], shownScore_[1], shownScore_[2]},
-                  scoreView_->palette().color(QPalette::WindowText)));
+void MainWindow::PaintScoreView(QPainter& painter, const QRegion& dirty) {
+  const GameState& s = game_.state();
+  const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
+  const QSize size = scoreView_->size();
+  PaintScore(painter, size, dirty.boundingRect(), {score[0], score[1], score[2]});
+  // As for the board's cells: a count shows once its row is painted whole.
+  for (int row = 0; row < 3; ++row) {
+    const QRect band = ScoreCountRect(size, row);
+    if (!dirty.intersects(band)) continue;
+    if ((QRegion(band) - dirty).isEmpty())
+      shownScore_[row] = score[row];
+    else if (shownScore_[row] != score[row])
+      shownScore_[row] = kUnknownCount;
+  }
 }
 
 void MainWindow::SetTimerRunning(bool running) {
@@ -367,26 +403,22 @@ void MainWindow::SetTimerRunning(bool running) {
 
 void MainWindow::DrawBoard() {
   const Board& board = game_.state().board;
-  // After a resize the whole view is repainted anyway.
-  const bool resized = boardView_->size() != shownSize_;
-  if (resized) {
-    shownSize_ = boardView_->size();
-    boardView_->update();
-  }
+  // Every cell that differs from the screen, not from the last request: a
+  // paint the window system asked for may have shown a move nobody asked
+  // to draw, and the next game must clear it.
   for (int n = 1; n <= 9; ++n) {
-    if (board[n - 1] == shownBoard_[n - 1]) continue;
-    if (!resized) boardView_->update(MarkBounds(shownSize_, n));
+    if (board[n - 1] != screenBoard_[n - 1])
+      boardView_->update(MarkBounds(boardView_->size(), n));
   }
-  shownBoard_ = board;
 }
 
 void MainWindow::DrawScore() {
   const GameState& s = game_.state();
   const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
-  if (score != shownScore_) {
-    shownScore_ = score;
-    scoreView_->update();
-  }
+  // Only the counts that differ from the screen; the glyphs beside them stay.
+  for (int row = 0; row < 3; ++row)
+    if (score[row] != shownScore_[row])
+      scoreView_->update(ScoreCountRect(scoreView_->size(), row));
   // The end of every repaint of the board: the board, the result and the
   // score are all settled now.
   TellAssistiveTechSoon();
@@ -418,9 +450,9 @@ void MainWindow::TellAssistiveTech() {
   }
   toldBoard_ = s.board;
   SetTextViewText(scoreView_, QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-                                  .arg(shownScore_[0])
-                                  .arg(shownScore_[1])
-                                  .arg(shownScore_[2]));
+                                  .arg(s.crossWins)
+                                  .arg(s.draws)
+                                  .arg(s.circleWins));
   if (s.resultText != toldResult_) {
     toldResult_ = s.resultText;
     if (interactive && !s.resultText.empty()) news << QString::fromStdString(s.resultText);

@@ -52,7 +52,7 @@ class MainWindow final : public QWidget,
   void CreateControls();
   void PlayClickedCell(QMouseEvent* event);
   void PaintBoardView(QPainter& painter, const QRegion& dirty);
-  void PaintScoreView(QPainter& painter);
+  void PaintScoreView(QPainter& painter, const QRegion& dirty);
   // The board's keys: arrows move the keyboard's cell, Space and the digits
   // play. False for a key the board leaves to the window.
   bool PlayBoardKey(const QKeyEvent& event);
@@ -105,14 +105,15 @@ class MainWindow final : public QWidget,
   Computer computer_;
   bool shown_ = false;
   BoardRenderer boardRenderer_;
-  // The board and score as last asked for. The views paint these, not the
-  // game's: a move the game made without asking for a repaint (the
-  // last circle of a full series game) must not appear in a paint the window
-  // system asks for, and then outlive the next request, which redraws only
-  // the cells that changed.
-  Board shownBoard_ = kEmptyBoard;
-  QSize shownSize_;
-  std::array<int, 3> shownScore_{0, 0, 0};  // crosses, draws, circles
+  // What the board view shows, cell by cell, as its paints left it; a cell
+  // painted in part, or not yet, is unknown. Repaint requests compare the
+  // game's board with this.
+  static constexpr char kUnknownCell = '?';
+  Board screenBoard_ = Board(9, kUnknownCell);
+  QSize screenSize_;
+  // The counts as last painted.
+  static constexpr int kUnknownCount = -1;
+  std::array<int, 3> shownScore_{kUnknownCount, kUnknownCount, kUnknownCount};
   // The cell the keyboard is on, 1..9.
   int focusCell_ = 1;
   // The board and result assistive technology was last told of, and when.

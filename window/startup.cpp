@@ -1,9 +1,12 @@
 #include "window/startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
+#include <QPainter>
+
+#include "window/mainwindow.h"
 
 namespace tictac {
 
@@ -15,5 +18,65 @@ bool InstallGermanQtTexts(QTranslator& translator) {
     return false;
   return QCoreApplication::installTranslator(&translator);
 }
+
+namespace {
+
+// Hands every request to an icon made from the file on first use. Opening
+// an SVG icon loads the icon engine plugin and the SVG library, which a
+// platform that never draws the window icon has no use for.
+class DeferredIconEngine final : public QIconEngine {
+ public:
+  explicit DeferredIconEngine(const QString& fileName) : fileName_(fileName) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  // `size` is in device pixels already.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    return Icon().pixmap(size / scale, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  // The file is compiled in; nothing needs opening to know it is there.
+  bool isNull() override { return false; }
+  QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  const QIcon& Icon() {
+    if (icon_.isNull()) icon_ = QIcon(fileName_);
+    return icon_;
+  }
+
+  QString fileName_;
+  QIcon icon_;
+};
+
+}  // namespace
+
+QIcon WindowIcon() {
+  return QIcon(new DeferredIconEngine(QStringLiteral(":/icons/de.tictactoe.tictactoe.svg")));
+}
+
+Program::Program() {
+  QApplication::setApplicationName(QStringLiteral("Tic-Tac-Toe"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Tic-Tac-Toe"));
+  QApplication::setWindowIcon(WindowIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("de.tictactoe.tictactoe"));
+  // Qt's own texts (the spin field's context menu and the like) in German.
+  InstallGermanQtTexts(qtTexts_);
+  window_ = std::make_unique<MainWindow>(random_, ticks_);
+}
+
+Program::~Program() = default;
 
 }  // namespace tictac

@@ -1,0 +1,48 @@
+// A board view thousands of pixels a side costs what the window system's
+// backing store of that size costs, and no image of the view's size more.
+#include <QTest>
+#include <sys/resource.h>
+
+#include "window_fixture.h"
+
+using namespace tictac;
+using namespace tictac::test;
+
+namespace {
+
+// The largest resident set this process has had, in bytes.
+qint64 PeakResident() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<qint64>(usage.ru_maxrss) * 1024;
+}
+
+}  // namespace
+
+class LargeWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void largeBoardCostsNoMoreThanItsBackingStore() {
+    WindowFixture f;
+    // Marks of both kinds, too large at this size to be kept as sprites.
+    QVERIFY(f.PlayCross(5));
+    QVERIFY(f.PlayCross(1));
+    const qint64 before = PeakResident();
+    const QSize size(3000, 3000);
+    f.window.resize(size);
+    QTRY_COMPARE(f.window.size(), size);
+    f.window.repaint();  // the whole window, now
+    const qint64 growth = PeakResident() - before;
+    const qreal dpr = f.window.devicePixelRatioF();
+    const qint64 backingStore = qint64(size.width() * dpr) * qint64(size.height() * dpr) * 4;
+    // The backing store, and room for what any window's paint allocates.
+    QVERIFY2(growth <= backingStore * 3 / 2 + (8 << 20),
+             qPrintable(QStringLiteral("peak grew by %1 MiB for a %2 MiB backing store")
+                            .arg(growth >> 20).arg(backingStore >> 20)));
+    // And the window still plays.
+    QVERIFY(f.PlayCross(9));
+  }
+};
+
+QTEST_MAIN(LargeWindowTest)
+#include "tst_large_window.moc"
