@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quick start: `make run` plays the game, `make test` runs every test.
 # Each goal first installs the Debian packages it needs that are missing
 # (as root, or with sudo); apt's output goes to $(APT_LOG).

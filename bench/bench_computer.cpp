@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the computer takes: one selector call, one book lookup, and one
 // whole series-style game from the empty board to a full one.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One board paint at the shipped size (752 x 714, antialiased): stroked
 // straight onto an image, painted whole by the window's renderer, and the
 // one-cell repaint a move causes; one mark stroked in place against one

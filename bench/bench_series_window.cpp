@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole 9999-game series in the real window on whatever platform Qt runs
 // on (offscreen in `make bench`), with every position painted and every
 // event pump the series makes. Reports games per second, the share of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the start of the process to the first painted board, as the user
 // starts the program: main()'s own set-up, quit once the board view's first
 // paint is done. Run alone with --once; without it, it runs itself and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program to its end and reads the kernel's account of it: the CPU
 // time and peak resident memory of that one process, start-up included.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of the installed files: `make package`, or cpack -G DEB
 # in the build directory.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening book: board texts with the cells to answer them with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turns: the circle's reply on each timer tick of an
 // interactive game, and the computer-against-computer series.
 #pragma once

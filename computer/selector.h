@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's move when the opening book has none: 32 ordered pattern
 // rules, gated by the "Intelligenz" setting, with a random fallback.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3 x 3 board as nine characters, and the lines that win it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game state of the whole run and what happens to it: start, new games,
 // moves, evaluation and scoring.
 #pragma once

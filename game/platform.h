@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game needs from the platform it runs on. The window supplies the
 // real services; tests supply scripted ones and play whole games headless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading back what was drawn, in logical coordinates at any pixel ratio.
 #pragma once
 

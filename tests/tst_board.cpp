@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of a board: cross first, then circle, then full, else open.
 #include <QTest>
 

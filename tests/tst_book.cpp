@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening book: which boards it answers, with which cells, and how many
 // random draws an answer costs.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window while a menu opens: the window system's close request
 // arrives just as the "Intelligenz" field's context menu starts, during a
 // game or inside a series loop's event pumping. The program's event loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as assistive technology and a German desktop see it.
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interactive games played headless: start, clicks, the computer's ticks,
 // evaluation and scoring, and the game clock.
 #include <QTest>

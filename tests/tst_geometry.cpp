@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the grid lies in the board view and which cell a click hits.
 #include <QTest>
 

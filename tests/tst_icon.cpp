@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon compiled into the program: found under its resource
 // path, drawable (the SVG plugins are there), and showing the cross in the
 // top-left cell and the circle in the centre at every size a desktop asks for,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board played from the keyboard: Tab to it, arrows to move, Space and
 // digits to play, and the frame that shows the keyboard's cell, read back
 // from real paints at the scale the test runs at.

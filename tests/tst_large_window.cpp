@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A board view thousands of pixels a side costs what the window system's
 // backing store of that size costs, and no image of the view's size more.
 #include <QTest>

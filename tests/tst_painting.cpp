@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board and score views draw, read back pixel by pixel at the
 // device pixel ratios of ordinary and high-density screens.
 #include <QGuiApplication>

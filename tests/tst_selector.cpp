@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move selector: the ordered rules, the intelligence gate and the random
 // fallback.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Computer against computer: every branch at full intelligence, the draw
 // limit, stop requests from inside the loop's pauses, and scoring.
 #include <QTest>

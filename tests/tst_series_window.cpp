@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer-against-computer series in the real window: started and
 // stopped by real clicks while its loop runs inside the button's handler.
 #include <QElapsedTimer>

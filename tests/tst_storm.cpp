@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A storm of random user actions on the real window: clicks anywhere on the
 // board, the buttons at any moment (also while a series loop is running),
 // the check box, typing into the intelligence field, Enter and Space with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole window driven as a person drives it: real clicks, real keys,
 // the real 50 ms timer, and what ends up on screen.
 #include <QScreen>

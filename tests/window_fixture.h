@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window, shown on the offscreen platform, with a seeded generator
 // and a clock the test sets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window: a frame; the board as a three
 // by three table of cells, each with its number and what stands in it,
 // each pressable like a click, the keyboard's cell being the focus; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the grid sits in the board view, and which cell a point falls in.
 #pragma once
 

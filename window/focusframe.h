@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame that shows which cell the keyboard is on while the board has
 // the keyboard focus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's only window: the side panel with the controls, the score and
 // the help text, and the board filling the rest.
 #pragma once

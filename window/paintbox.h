@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain drawing surface that hands its paint and mouse-down events to
 // whoever owns it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board and the score. Everything is in logical coordinates;
 // the painters work straight on their device, at its device pixel ratio,
 // so the views stay sharp at any scale and keep no images of their size.

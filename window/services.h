@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's services as the window supplies them to the game.
 #pragma once
 

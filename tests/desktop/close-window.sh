@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside an X server: starts PROGRAM (with any further ARGUMENTS) under
 # a window manager, waits for its top-level window "Tic-Tac-Toe", asks the
 # window manager to close it, and expects the program to exit with status 0

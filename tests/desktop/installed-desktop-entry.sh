@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher entry as installed: desktop-file-validate has nothing to say
 # about it (not even a hint, which it reports with exit status 0), and the
 # program and icon it names are installed where a desktop looks for them.

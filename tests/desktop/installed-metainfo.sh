@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The AppStream metadata as installed: appstreamcli finds nothing to report,
 # and the installed tree has the launcher entry the metadata points to.
 . "$(dirname "$0")/installed-tree.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the checks of installed files: installs the build given as the
 # first argument into a fresh prefix, removed again on exit.
 set -euo pipefail

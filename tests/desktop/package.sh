@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, as the fixture built it into PACKAGE_DIR: it holds the
 # program in /usr/games as Debian's games do, its desktop files, manual
 # pages, copyright and changelog under /usr; declares the Qt libraries and

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A storm of X events on the real program, from outside, as a user and a
 window manager make them.
 

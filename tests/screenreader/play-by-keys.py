@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game as a blind player meets it: through the AT-SPI tree that screen
 readers read, with keys only.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs play-by-keys.py against PROGRAM in an X server of its own, under a
 # window manager (which focuses and closes the window as on a desktop), in
 # a D-Bus session of its own, where the accessibility bus starts on demand.
