@@ -8,6 +8,9 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 APT_LOG ?= $(BUILD_DIR)/apt.log
+# The build's own progress is enough; the makes CMake starts need not
+# announce every directory they enter.
+MAKEFLAGS += --no-print-directory
 
 # Building and playing: the compiler, Qt, Qt's German texts, the plugin that
 # draws the SVG window icon, and a font.
