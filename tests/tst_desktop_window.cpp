@@ -12,19 +12,6 @@
 using namespace tictac;
 using namespace tictac::test;
 
-namespace {
-
-bool TabToBoard(WindowFixture& f) {
-  f.window.activateWindow();
-  ComputerBeginsBox(f.window)->setFocus();
-  if (!QTest::qWaitFor([&] { return ComputerBeginsBox(f.window)->hasFocus(); })) return false;
-  for (int i = 0; i < 6 && !BoardView(f.window)->hasFocus(); ++i)
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  return BoardView(f.window)->hasFocus();
-}
-
-}  // namespace
-
 class DesktopWindowTest : public QObject {
   Q_OBJECT
  private slots:
@@ -111,7 +98,7 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(board->focusChild(), nullptr);
     QVERIFY(!board->child(0)->state().focused);
     QVERIFY(board->child(0)->state().focusable);
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     QCOMPARE(board->focusChild(), board->child(0));
     QVERIFY(board->child(0)->state().focused);
     QTest::keyClick(BoardView(f.window), Qt::Key_Right);

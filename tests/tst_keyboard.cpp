@@ -24,16 +24,6 @@ QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Tabs from the window's first control until the board has the focus.
-bool TabToBoard(WindowFixture& f) {
-  f.window.activateWindow();
-  ComputerBeginsBox(f.window)->setFocus();
-  if (!QTest::qWaitFor([&] { return ComputerBeginsBox(f.window)->hasFocus(); })) return false;
-  for (int i = 0; i < 6 && !BoardView(f.window)->hasFocus(); ++i)
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  return BoardView(f.window)->hasFocus();
-}
-
 // The cell the keyboard is on, as assistive technology learns it: the
 // board's focus child.
 int FocusedCell(WindowFixture& f) {
@@ -132,7 +122,7 @@ class KeyboardTest : public QObject {
     f.ClickCell(5);  // a mouse player's move leaves the focus where it was
     QCOMPARE(f.state().board[4], kCross);
     QVERIFY(ComputerBeginsBox(f.window)->hasFocus());
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     QCOMPARE(FocusedCell(f), 1);
     // Shift+Tab leaves it for the spin field before it.
     QTest::keyClick(BoardView(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -165,7 +155,7 @@ class KeyboardTest : public QObject {
   void keysMoveAndPlay() {
     QFETCH(QString, keys);
     WindowFixture f;
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     for (const QString& name : keys.split(u' ')) {
       QTest::keyClick(BoardView(f.window), KeyNamed(name));
       // Each move waits for the circle's reply, as a player would.
@@ -181,7 +171,7 @@ class KeyboardTest : public QObject {
     // 3, 4, 9, 7 by digits and 8 by an arrow and Space: the circle answers
     // 5, 1, 6, 2 and the cross wins.
     WindowFixture f;
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     for (const Qt::Key key : {Qt::Key_3, Qt::Key_4, Qt::Key_9, Qt::Key_7}) {
       QTest::keyClick(BoardView(f.window), key);
       QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
@@ -204,7 +194,7 @@ class KeyboardTest : public QObject {
 
   void enterOnTheBoardClicksNewGame() {
     WindowFixture f;
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     QTest::keyClick(BoardView(f.window), Qt::Key_5);
     QVERIFY(f.state().board != kEmptyBoard);
     QSignalSpy clicks(NewGameButton(f.window), &QPushButton::clicked);
@@ -231,7 +221,7 @@ class KeyboardTest : public QObject {
     WindowFixture f;
     f.window.resize(window);
     QTRY_COMPARE(BoardView(f.window)->width(), window.width() - 201);
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     QTest::keyClick(BoardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
     QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == kCircle; }, 2000));
     const QSize size = BoardView(f.window)->size();
@@ -288,7 +278,7 @@ class KeyboardTest : public QObject {
 
   void movingTheFrameRepaintsOnlyWhereItWas() {
     WindowFixture f;
-    QVERIFY(TabToBoard(f));
+    QVERIFY(f.TabToBoard());
     QTest::qWait(50);
     const QSize size = BoardView(f.window)->size();
     const BoardGeometry g = ComputeGeometry(size.width(), size.height());

@@ -29,6 +29,7 @@
 #include <random>
 
 #include "window/boardgeometry.h"
+#include "pixels.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -66,23 +67,6 @@ std::string ResultTextOf(const Board& board) {
     case Result::kOpen: break;
   }
   return "";
-}
-
-// The largest channel difference between two images of the same size.
-int Difference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 256;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  int worst = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col)
-      worst = std::max({worst, qAbs(qRed(p[col]) - qRed(q[col])),
-                        qAbs(qGreen(p[col]) - qGreen(q[col])),
-                        qAbs(qBlue(p[col]) - qBlue(q[col]))});
-  }
-  return worst;
 }
 
 // The board view's pixels as the screen has them, once pending paints are
@@ -460,7 +444,7 @@ class Storm {
     if (timer) TurnTimer(w)->start();
     const QImage expected = RenderBoard(BoardView(w)->size(), shown.devicePixelRatio(), s.board);
     ++looks_;
-    const int worst = Difference(shown, expected);
+    const int worst = WorstChannel(shown, expected);
     if (worst > 3)
       Fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
                .arg(QString::fromStdString(s.board)).arg(worst));
@@ -651,7 +635,7 @@ class StormTest : public QObject {
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(!f.state().computerToMove);  // no tick changes the board now
     const QImage empty = RenderBoard(BoardView(f.window)->size(), f.window.devicePixelRatioF(), kEmptyBoard);
-    QTRY_VERIFY2(Difference(BoardOnScreen(f.window), empty) <= 3,
+    QTRY_VERIFY2(WorstChannel(BoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
 

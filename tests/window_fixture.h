@@ -3,6 +3,7 @@
 // and a clock the test sets.
 #pragma once
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -62,6 +63,15 @@ struct WindowFixture {
   }
   void ClickCell(int n) {
     QTest::mouseClick(BoardView(window), Qt::LeftButton, {}, CellCentre(n));
+  }
+  // Tabs from the window's first control until the board has the focus.
+  bool TabToBoard() {
+    window.activateWindow();
+    ComputerBeginsBox(window)->setFocus();
+    if (!QTest::qWaitFor([&] { return ComputerBeginsBox(window)->hasFocus(); })) return false;
+    for (int i = 0; i < 6 && !BoardView(window)->hasFocus(); ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return BoardView(window)->hasFocus();
   }
   // Clicks cell n for the cross and waits for the circle's reply.
   bool PlayCross(int n) {
