@@ -64,6 +64,19 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
   return label;
 }
 
+// What a paint of `dirty` left on screen where `area` lies: the value now
+// once the area was painted whole; a mix, so unknown, where it was painted
+// in part over something else; and what was there where it was not touched.
+template <class Value>
+void NoteWhatThePaintLeft(const QRegion& dirty, const QRect& area, Value& shown, Value now,
+                          Value unknown) {
+  if (!dirty.intersects(area)) return;
+  if ((QRegion(area) - dirty).isEmpty())
+    shown = now;
+  else if (shown != now)
+    shown = unknown;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
@@ -364,15 +377,9 @@ void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
     screenSize_ = size;
     screenBoard_.assign(9, kUnknownCell);
   }
-  for (int n = 1; n <= 9; ++n) {
-    const QRect bounds = MarkBounds(size, n) & QRect(QPoint(0, 0), size);
-    if (!dirty.intersects(bounds)) continue;
-    char& shown = screenBoard_[n - 1];
-    if ((QRegion(bounds) - dirty).isEmpty())
-      shown = board[n - 1];
-    else if (shown != board[n - 1])
-      shown = kUnknownCell;
-  }
+  for (int n = 1; n <= 9; ++n)
+    NoteWhatThePaintLeft(dirty, MarkBounds(size, n) & QRect(QPoint(0, 0), size),
+                         screenBoard_[n - 1], board[n - 1], kUnknownCell);
   painter.setClipping(false);
   if (boardView_->hasFocus())
     DrawFocusFrame(painter, ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_,
@@ -380,19 +387,13 @@ void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
 }
 
 void MainWindow::PaintScoreView(QPainter& painter, const QRegion& dirty) {
-  const GameState& s = game_.state();
-  const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
+  const std::array<int, 3> score = Counts();
   const QSize size = scoreView_->size();
   PaintScore(painter, size, dirty.boundingRect(), {score[0], score[1], score[2]});
   // As for the board's cells: a count shows once its row is painted whole.
-  for (int row = 0; row < 3; ++row) {
-    const QRect band = ScoreCountRect(size, row);
-    if (!dirty.intersects(band)) continue;
-    if ((QRegion(band) - dirty).isEmpty())
-      shownScore_[row] = score[row];
-    else if (shownScore_[row] != score[row])
-      shownScore_[row] = kUnknownCount;
-  }
+  for (int row = 0; row < 3; ++row)
+    NoteWhatThePaintLeft(dirty, ScoreCountRect(size, row), shownScore_[row], score[row],
+                         kUnknownCount);
 }
 
 void MainWindow::SetTimerRunning(bool running) {
@@ -413,9 +414,13 @@ void MainWindow::DrawBoard() {
   }
 }
 
-void MainWindow::DrawScore() {
+std::array<int, 3> MainWindow::Counts() const {
   const GameState& s = game_.state();
-  const std::array<int, 3> score{s.crossWins, s.draws, s.circleWins};
+  return {s.crossWins, s.draws, s.circleWins};
+}
+
+void MainWindow::DrawScore() {
+  const std::array<int, 3> score = Counts();
   // Only the counts that differ from the screen; the glyphs beside them stay.
   for (int row = 0; row < 3; ++row)
     if (score[row] != shownScore_[row])

@@ -54,6 +54,8 @@ class MainWindow final : public QWidget,
   void PlayClickedCell(QMouseEvent* event);
   void PaintBoardView(QPainter& painter, const QRegion& dirty);
   void PaintScoreView(QPainter& painter, const QRegion& dirty);
+  // The game's counts: crosses, draws, circles.
+  std::array<int, 3> Counts() const;
   // The board's keys: arrows move the keyboard's cell, Space and the digits
   // play. False for a key the board leaves to the window.
   bool PlayBoardKey(const QKeyEvent& event);
