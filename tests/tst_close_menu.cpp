@@ -87,7 +87,7 @@ class CloseMenuTest : public QObject {
       watchdogFired = true;
       menuOpenAtWatchdog = qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      w.game().state().seriesIdle = true;
+      w.game().Close();
       QCoreApplication::exit(2);
     });
 

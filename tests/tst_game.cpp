@@ -250,7 +250,7 @@ class GameTest : public QObject {
     QVERIFY(!f.state().computerToMove);
   }
 
-  void clock_data() {
+  void clockReadsTheTimeSinceTheGameStarted_data() {
     QTest::addColumn<quint32>("start");
     QTest::addColumn<quint32>("now");
     QTest::addColumn<int>("msOfDay");
@@ -266,14 +266,15 @@ class GameTest : public QObject {
     QTest::newRow("tick counter wraps under the game")
         << 0xFFFFFFFFu - 1999 << 3000u << 5000 << "00:00:05";
   }
-  void clock() {
+  void clockReadsTheTimeSinceTheGameStarted() {
     QFETCH(quint32, start);
     QFETCH(quint32, now);
     QFETCH(int, msOfDay);
     QFETCH(QString, text);
     QCOMPARE(ElapsedMsOfDay(now, start), msOfDay);
     Fixture f;
-    f.state().startTick = start;
+    f.ticks.now = start;
+    f.game.NewGame();  // the game starts at `start`
     QCOMPARE(f.game.ElapsedText(now), text.toStdString());
   }
 

@@ -229,16 +229,26 @@ class PaintingTest : public QObject {
     }
   }
 
-  void countsHaveTheirDigits() {
-    // Dark text pixels appear in the count's row and nowhere left of x = 80
-    // besides the glyphs; a long number is clipped at the view's edge.
-    const QImage image = RenderScore({185, 169}, 1.0, {123456789, 5, 42});
-    int dark = 0;
-    for (int y = 10; y < 50; ++y)
-      for (int x = 80; x < 185; ++x)
-        dark += IsColour(image.pixelColor(x, y), kBlack, 60);
+  void longCountIsClippedAtTheViewsEdge() {
+    // The view paints onto a device larger than itself (a window's backing
+    // store): a count too long for the view shows its digits in its row and
+    // leaves everything past the view's right edge as it was.
+    const QSize size(185, 169);
+    const QColor outside(Qt::magenta);
+    QImage image = NewImage({400, 169}, 1.0, outside);
+    {
+      QPainter painter(&image);
+      PaintScore(painter, size, QRect(QPoint(0, 0), size), {123456789, 5, 42});
+    }
+    int dark = 0, touched = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 80; x < size.width(); ++x)
+        dark += y >= 10 && y < 50 && IsColour(image.pixelColor(x, y), kBlack, 60);
+      for (int x = size.width(); x < image.width(); ++x)
+        touched += image.pixelColor(x, y) != outside;
+    }
     QVERIFY(dark > 100);
-    QCOMPARE(image.width(), 185);
+    QCOMPARE(touched, 0);
   }
 };
 

@@ -207,7 +207,7 @@ class SelectorTest : public QObject {
     QVERIFY(random.belowCalls.empty());
   }
 
-  void intelligenceGate_data() {
+  void intelligenceGateTakesTheRulesWhenRIsAtMostItsShare_data() {
     QTest::addColumn<int>("intelligence");
     QTest::addColumn<double>("r");
     QTest::addColumn<bool>("rules");
@@ -223,7 +223,7 @@ class SelectorTest : public QObject {
     QTest::newRow("above 100 always takes the rules") << 150 << std::nextafter(1.0, 0.0) << true;
     QTest::newRow("below 0 never takes the rules, not even at r 0") << -5 << 0.0 << false;
   }
-  void intelligenceGate() {
+  void intelligenceGateTakesTheRulesWhenRIsAtMostItsShare() {
     QFETCH(int, intelligence);
     QFETCH(double, r);
     QFETCH(bool, rules);
@@ -238,7 +238,7 @@ class SelectorTest : public QObject {
     QCOMPARE(random.belowCalls.size(), rules ? std::size_t{0} : std::size_t{1});
   }
 
-  void randomPath_data() {
+  void randomPathRedrawsUntilAnEmptyCell_data() {
     QTest::addColumn<QString>("board");
     QTest::addColumn<int>("intelligence");
     QTest::addColumn<QList<int>>("draws");
@@ -252,7 +252,7 @@ class SelectorTest : public QObject {
     QTest::newRow("full board on the random path: no cell, no draw") << "112221112" << 0 << QList<int>{} << 0;
     QTest::newRow("full board on the rule path: no cell, no draw") << "112221112" << 100 << QList<int>{} << 0;
   }
-  void randomPath() {
+  void randomPathRedrawsUntilAnEmptyCell() {
     QFETCH(QString, board);
     QFETCH(int, intelligence);
     QFETCH(QList<int>, draws);

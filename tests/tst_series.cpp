@@ -11,14 +11,11 @@
 
 using namespace tictac;
 using tictac::test::ScriptedRandom;
+using tictac::test::Marks;
 using tictac::test::SeededFixture;
 
 namespace {
 
-int Marks(const Board& board) {
-  return static_cast<int>(std::count_if(board.begin(), board.end(),
-                                        [](char c) { return c != kEmpty; }));
-}
 
 int Games(const GameState& s) { return s.crossWins + s.circleWins + s.draws; }
 
@@ -194,9 +191,13 @@ class SeriesTest : public QObject {
     QFETCH(int, games);
     SeededFixture f;
     f.random.Seed(7);
-    f.state().crossWins = 3;  // tallies of interactive play
-    f.state().circleWins = 4;
-    f.state().draws = 5;
+    // Tallies of interactive play, one of each.
+    f.PlayGame(test::kWinningCrosses);
+    f.PlayGame(test::kLosingCrosses);
+    f.PlayGame(test::kDrawnCrosses);
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(f.state().circleWins, 1);
+    QCOMPARE(f.state().draws, 1);
     bool clearedAtStart = false;
     bool captionWhileRunning = false;
     f.view.onPump = [&] {

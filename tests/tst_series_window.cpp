@@ -35,14 +35,7 @@ void RunSeriesWith(WindowFixture& f, int games, const std::function<void()>& dur
   QVERIFY2(done, "the series ended before the test could act in it");
 }
 
-int Marks(const Board& board) {
-  return static_cast<int>(std::count_if(board.begin(), board.end(),
-                                        [](char c) { return c != kEmpty; }));
-}
 
-QImage Grab(QWidget* widget) {
-  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 }  // namespace
 
@@ -72,8 +65,8 @@ class SeriesWindowTest : public QObject {
     QCOMPARE(s.crossWins + s.circleWins, 0);  // full intelligence draws every game
     QCOMPARE(Marks(s.board), 9);               // the stopping game was played out
     // The counts stay on display.
-    QTRY_COMPARE(Grab(ScoreView(f.window)),
-                 RenderScore(ScoreView(f.window)->size(), f.window.devicePixelRatioF(),
+    QTRY_COMPARE(Grab(ScoreViewOf(f.window)),
+                 RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(),
                              {s.crossWins, s.draws, s.circleWins})
                      .convertToFormat(QImage::Format_RGB32));
   }

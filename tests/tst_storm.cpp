@@ -69,15 +69,12 @@ std::string ResultTextOf(const Board& board) {
   return "";
 }
 
-// The board view's pixels as the screen has them, once pending paints are
-// done. Not a fresh rendering: what earlier paints left there counts.
-QImage BoardOnScreen(MainWindow& w) {
+// The board view's pixels as the screen has them once pending paints are
+// done.
+QImage SettledBoardOnScreen(MainWindow& w) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  const QPixmap screen = w.screen()->grabWindow(w.winId());
-  const qreal dpr = screen.devicePixelRatio();
-  const QRect area(BoardView(w)->mapTo(&w, QPoint(0, 0)) * dpr, BoardView(w)->size() * dpr);
-  return screen.toImage().copy(area);
+  return BoardOnScreen(w);
 }
 
 // What one check sees.
@@ -358,7 +355,7 @@ class Storm {
   // A point in the board view: inside a cell, exactly on a grid line, in
   // the margins or anywhere at all, the view's edges included.
   void ClickBoard(bool loop) {
-    PaintBox* view = BoardView(f_.window);
+    BoardView* view = BoardViewOf(f_.window);
     const int w = view->width(), h = view->height();
     const BoardGeometry g = ComputeGeometry(w, h);
     // Below ~67 px the cell size is zero or negative; aim as if it were 1.
@@ -433,16 +430,16 @@ class Storm {
     MainWindow& w = f_.window;
     const GameState& s = f_.state();
     const bool interactive = s.gameActive || !s.resultText.empty();
-    if (loop || !w.isVisible() || !interactive || BoardView(w)->width() <= 0 || BoardView(w)->height() <= 0)
+    if (loop || !w.isVisible() || !interactive || BoardViewOf(w)->width() <= 0 || BoardViewOf(w)->height() <= 0)
       return;
     Note(QStringLiteral("look at the board"));
     if (!QTest::qWaitForWindowExposed(&w)) return Fail(QStringLiteral("the shown window is not exposed"));
     // Paint what is pending without letting a tick move in between.
     const bool timer = TurnTimer(w)->isActive();
     TurnTimer(w)->stop();
-    const QImage shown = BoardOnScreen(w);
+    const QImage shown = SettledBoardOnScreen(w);
     if (timer) TurnTimer(w)->start();
-    const QImage expected = RenderBoard(BoardView(w)->size(), shown.devicePixelRatio(), s.board);
+    const QImage expected = RenderBoard(BoardViewOf(w)->size(), shown.devicePixelRatio(), s.board);
     ++looks_;
     const int worst = WorstChannel(shown, expected);
     if (worst > 3)
@@ -630,12 +627,12 @@ class StormTest : public QObject {
     f.window.hide();
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    BoardOnScreen(f.window);
+    SettledBoardOnScreen(f.window);
     QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(!f.state().computerToMove);  // no tick changes the board now
-    const QImage empty = RenderBoard(BoardView(f.window)->size(), f.window.devicePixelRatioF(), kEmptyBoard);
-    QTRY_VERIFY2(WorstChannel(BoardOnScreen(f.window), empty) <= 3,
+    const QImage empty = RenderBoard(BoardViewOf(f.window)->size(), f.window.devicePixelRatioF(), kEmptyBoard);
+    QTRY_VERIFY2(WorstChannel(SettledBoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
 
@@ -670,8 +667,7 @@ class StormTest : public QObject {
       watchdog.setInterval(1000);
       QObject::connect(&watchdog, &QTimer::timeout, [&] {
         watchdogFired = true;
-        w.game().state().seriesIdle = true;
-        w.game().state().deferred = Deferred::kNone;
+        w.game().Close();
         QCoreApplication::exit(2);
       });
       GameState atClose;

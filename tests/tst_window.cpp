@@ -16,9 +16,6 @@ using namespace tictac;
 using namespace tictac::test;
 
 namespace {
-QImage Grab(QWidget* widget) {
-  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
 // A dark scheme as desktops hand one over.
@@ -55,7 +52,7 @@ double Contrast(const QColor& a, const QColor& b) {
 // core of the text's strokes, where antialiasing has not thinned them.
 double StrongestContrast(const QImage& image, const QRect& area, const QColor& ground) {
   const qreal dpr = image.devicePixelRatio();
-  const QRect device = QRect(area.topLeft() * dpr, area.size() * dpr) & image.rect();
+  const QRect device = DevicePixels(area, dpr) & image.rect();
   double strongest = 1;
   for (int y = device.top(); y <= device.bottom(); ++y)
     for (int x = device.left(); x <= device.right(); ++x)
@@ -68,14 +65,6 @@ bool GrabsDevicePixels(QWidget& window) {
          qRound(window.width() * window.devicePixelRatioF());
 }
 
-// The board view's pixels as the screen has them: what earlier paints left
-// there, not a fresh rendering.
-QImage BoardOnScreen(QWidget& window) {
-  const QPixmap screen = window.screen()->grabWindow(window.winId());
-  const qreal dpr = screen.devicePixelRatio();
-  const QWidget* view = BoardView(window);
-  return screen.toImage().copy(QRect(view->mapTo(&window, QPoint(0, 0)) * dpr, view->size() * dpr));
-}
 }  // namespace
 
 class WindowTest : public QObject {
@@ -91,17 +80,17 @@ class WindowTest : public QObject {
     QVERIFY(!f.state().computerToMove);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins + f.state().draws + f.state().circleWins, 0);
-    QCOMPARE(Grab(ScoreView(f.window)), Opaque(RenderScore(ScoreView(f.window)->size(), f.window.devicePixelRatioF(), {0, 0, 0})));
-    QCOMPARE(Grab(BoardView(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
+    QCOMPARE(Grab(ScoreViewOf(f.window)), Opaque(RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(), {0, 0, 0})));
+    QCOMPARE(Grab(BoardViewOf(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
   }
 
   void shippedLayout() {
     WindowFixture f;
     QCOMPARE(f.window.size(), QSize(953, 714));
     QCOMPARE(SidePanel(f.window)->width(), 201);
-    QCOMPARE(BoardView(f.window)->size(), QSize(752, 714));
-    QCOMPARE(BoardView(f.window)->mapTo(&f.window, QPoint(0, 0)), QPoint(201, 0));
-    QCOMPARE(ScoreView(f.window)->geometry(), QRect(8, 192, 185, 169));
+    QCOMPARE(BoardViewOf(f.window)->size(), QSize(752, 714));
+    QCOMPARE(BoardViewOf(f.window)->mapTo(&f.window, QPoint(0, 0)), QPoint(201, 0));
+    QCOMPARE(ScoreViewOf(f.window)->geometry(), QRect(8, 192, 185, 169));
     QCOMPARE(NewGameButton(f.window)->geometry(), QRect(24, 24, 145, 25));
     QCOMPARE(NewGameButton(f.window)->text(), QStringLiteral("Neues Spiel"));
     QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
@@ -131,9 +120,9 @@ class WindowTest : public QObject {
 
     // The views show it: a cross on cell 8, and the score view as rendered
     // for one cross win.
-    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardView(f.window)), f.CellCentre(8).x(), f.CellCentre(8).y()), kNavy));
-    const QImage score = Grab(ScoreView(f.window));
-    QCOMPARE(score, Opaque(RenderScore(ScoreView(f.window)->size(), score.devicePixelRatio(), {1, 0, 0})));
+    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardViewOf(f.window)), f.CellCentre(8).x(), f.CellCentre(8).y()), kNavy));
+    const QImage score = Grab(ScoreViewOf(f.window));
+    QCOMPARE(score, Opaque(RenderScore(ScoreViewOf(f.window)->size(), score.devicePixelRatio(), {1, 0, 0})));
 
     // The game is over: clicks change nothing, the timer stays off.
     f.ClickCell(4);
@@ -147,6 +136,20 @@ class WindowTest : public QObject {
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins, 1);
     QVERIFY(TurnTimer(f.window)->isActive());
+  }
+
+  void countsShowInARightToLeftLayout() {
+    // Started with -reverse, the window is laid out right to left; the
+    // counts are still written beside their glyphs, as in any layout.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    WindowFixture f;
+    const bool played = f.PlayGame(kWinningCrosses);
+    const QImage score = Grab(ScoreViewOf(f.window));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(played);
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(score, Opaque(RenderScore(ScoreViewOf(f.window)->size(), score.devicePixelRatio(),
+                                       {1, 0, 0})));
   }
 
   void computerBeginsOnTheFirstTick() {
@@ -210,7 +213,7 @@ class WindowTest : public QObject {
     QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
     // The board comes last, after the controls, and the chain wraps round.
     const QList<QWidget*> expected{NewGameButton(f.window), SeriesButton(f.window),
-                                   IntelligenceField(f.window), BoardView(f.window),
+                                   IntelligenceField(f.window), BoardViewOf(f.window),
                                    ComputerBeginsBox(f.window)};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -225,17 +228,17 @@ class WindowTest : public QObject {
   void resizingMovesOnlyTheBoard() {
     WindowFixture f;
     const QRect button = NewGameButton(f.window)->geometry();
-    const QRect score = ScoreView(f.window)->geometry();
+    const QRect score = ScoreViewOf(f.window)->geometry();
     f.window.resize(1400, 900);
-    QTRY_COMPARE(BoardView(f.window)->size(), QSize(1199, 900));
+    QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(1199, 900));
     QCOMPARE(SidePanel(f.window)->width(), 201);
     QCOMPARE(NewGameButton(f.window)->geometry(), button);
-    QCOMPARE(ScoreView(f.window)->geometry(), score);
+    QCOMPARE(ScoreViewOf(f.window)->geometry(), score);
     // The grid follows: cell 5's centre is the view's centre, give or take
     // the rounding of the cell size.
     const QPoint centre = f.CellCentre(5);
     QVERIFY(qAbs(centre.x() - 1199 / 2) <= 2 && qAbs(centre.y() - 900 / 2) <= 2);
-    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardView(f.window)), centre.x() - 100, centre.y()), Qt::white));
+    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardViewOf(f.window)), centre.x() - 100, centre.y()), Qt::white));
     f.ClickCell(5);
     QCOMPARE(f.state().board[4], kCross);
   }
@@ -243,10 +246,10 @@ class WindowTest : public QObject {
   void tinyBoardIgnoresClicks() {
     WindowFixture f;
     f.window.resize(201 + 64, 64);
-    QTRY_COMPARE(BoardView(f.window)->size(), QSize(64, 64));
-    QTest::mouseClick(BoardView(f.window), Qt::LeftButton, {}, QPoint(32, 32));
+    QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(64, 64));
+    QTest::mouseClick(BoardViewOf(f.window), Qt::LeftButton, {}, QPoint(32, 32));
     QCOMPARE(f.state().board, kEmptyBoard);
-    Grab(BoardView(f.window));  // drawing with no cells is harmless
+    Grab(BoardViewOf(f.window));  // drawing with no cells is harmless
   }
 
   void evaluatesWhileHidden() {
@@ -282,9 +285,9 @@ class WindowTest : public QObject {
     QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
     const Board full = f.state().board;
     QVERIFY(!HasEmptyCell(full));
-    const QSize size = BoardView(f.window)->size();
+    const QSize size = BoardViewOf(f.window)->size();
     const qreal dpr = f.window.devicePixelRatioF();
-    BoardView(f.window)->repaint();  // as an expose
+    BoardViewOf(f.window)->repaint();  // as an expose
     QVERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, full)) <= 3);
     QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
@@ -299,9 +302,7 @@ class WindowTest : public QObject {
     const QPalette original = QApplication::palette();
     QApplication::setPalette(DarkPalette());
     WindowFixture f;
-    QVERIFY(f.PlayCross(5));  // a count, and the clock running
-    f.window.game().state().crossWins = 8;
-    f.window.game().RepaintBoardView();
+    QVERIFY(f.PlayGame(kWinningCrosses));  // a count, and the clock read
     QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
     QWidget* panel = SidePanel(f.window);
     const QImage image = panel->grab().toImage();
@@ -310,7 +311,7 @@ class WindowTest : public QObject {
     option.initFrom(ComputerBeginsBox(f.window));
     const QRect boxText = ComputerBeginsBox(f.window)->style()->subElementRect(
         QStyle::SE_CheckBoxContents, &option, ComputerBeginsBox(f.window));
-    const QWidget* score = ScoreView(f.window);
+    const QWidget* score = ScoreViewOf(f.window);
     const std::pair<const char*, QRect> texts[] = {
         {"Computer beginnt", boxText.translated(ComputerBeginsBox(f.window)->pos())},
         {"Intelligenz", IntelligenceLabel(f.window)->geometry()},

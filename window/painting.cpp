@@ -33,6 +33,14 @@ QImage NewImage(QSize size, qreal dpr, const QColor& fill) {
   return image;
 }
 
+QRect DevicePixels(const QRect& area, qreal dpr) {
+  const int x0 = qFloor(area.left() * dpr);
+  const int y0 = qFloor(area.top() * dpr);
+  const int x1 = qCeil((area.right() + 1) * dpr);
+  const int y1 = qCeil((area.bottom() + 1) * dpr);
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 void SnapToDevicePixels(QPainter& painter) {
   const QTransform t = painter.deviceTransform();
   const qreal dx = qRound(t.dx()) - t.dx();
@@ -44,11 +52,8 @@ namespace {
 
 // The device pixels that `area` (logical) touches, in logical units.
 QRectF DeviceAligned(const QRect& area, qreal dpr) {
-  const qreal x0 = qFloor(area.left() * dpr);
-  const qreal y0 = qFloor(area.top() * dpr);
-  const qreal x1 = qCeil((area.right() + 1) * dpr);
-  const qreal y1 = qCeil((area.bottom() + 1) * dpr);
-  return QRectF(x0 / dpr, y0 / dpr, (x1 - x0) / dpr, (y1 - y0) / dpr);
+  const QRect device = DevicePixels(area, dpr);
+  return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
 }
 
 // Grid line i (0..3) across (horizontal) or down (vertical).
@@ -58,24 +63,24 @@ QLine GridLine(const BoardGeometry& g, int i, bool horizontal) {
                     : QLine(g.left + along, g.top, g.left + along, g.top + 3 * g.cell);
 }
 
-// What a grid line can cover: half its 8 px pen on every side, round caps
-// included, and a pixel of antialiasing.
+// What a grid line can cover: its pen's reach on every side, round caps
+// included.
 QRectF GridLineRect(const QLine& line) {
-  return QRectF(QRectF(line.p1(), line.p2()).normalized()).adjusted(-5, -5, 5, 5);
+  return QRectF(QRectF(line.p1(), line.p2()).normalized())
+      .adjusted(-kGridPenReach, -kGridPenReach, kGridPenReach, kGridPenReach);
 }
 
 void PaintGrid(QPainter& painter, const BoardGeometry& g) {
   // Four lines each way: the frame is drawn as well as the inner grid.
-  painter.setPen(MarkPen(Qt::black, 8));
+  painter.setPen(MarkPen(Qt::black, kGridPen));
   for (int i = 0; i <= 3; ++i) {
     painter.drawLine(GridLine(g, i, true));
     painter.drawLine(GridLine(g, i, false));
   }
 }
 
-// How far a mark of half-size d reaches from its centre: the 20 px pen's
-// half and a pixel of antialiasing on top.
-int MarkReach(int d) { return qAbs(d) + 10 + 2; }
+// How far a mark of half-size d reaches from its centre, pen included.
+int MarkReach(int d) { return qAbs(d) + kMarkPenReach; }
 
 // What the mark on cell n can cover, pen and antialiasing included.
 QRect MarkRect(const BoardGeometry& g, int n) {
@@ -85,7 +90,7 @@ QRect MarkRect(const BoardGeometry& g, int n) {
 }
 
 void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
-  painter.setPen(MarkPen(Qt::black, 20));
+  painter.setPen(MarkPen(Qt::black, kMarkPen));
   painter.setBrush(Qt::white);
   if (mark == kCross) DrawCross(painter, x, y, d);
   if (mark == kCircle) DrawCircle(painter, x, y, d);
@@ -162,7 +167,7 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
 
   painter.fillRect(reach, Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(MarkPen(Qt::black, 8));
+  painter.setPen(MarkPen(Qt::black, kGridPen));
   // One stroke each, as PaintGrid draws them: stroked together, their
   // crossings would be covered once rather than twice.
   for (int i = 0; i < lineCount; ++i) painter.drawLine(lines[i]);
@@ -225,7 +230,8 @@ QRect MarkBounds(QSize size, int n) {
 
 namespace {
 
-// The glyph column and the rows the counts are written in.
+// The glyphs' pen, the glyph column and the rows the counts are written in.
+constexpr int kScorePen = 6;
 constexpr int kCountLeft = 80;
 constexpr int kCountTops[] = {10, 60, 110};
 constexpr int kRowPitch = 50;
@@ -253,9 +259,9 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
   // The glyphs sit left of the counts, pen and antialiasing within x < 52.
   if (reach.left() < 52) {
     painter.setBrush(kLightGrey);
-    painter.setPen(MarkPen(Qt::black, 6));
+    painter.setPen(MarkPen(Qt::black, kScorePen));
     DrawCross(painter, 30, 30, d);
-    painter.setPen(MarkPen(Qt::black, 6));
+    painter.setPen(MarkPen(Qt::black, kScorePen));
     painter.drawLine(14, 75, 46, 75);
     painter.drawLine(14, 85, 46, 85);
     DrawCircle(painter, 30, 130, d);
@@ -275,8 +281,11 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
     if (!reach.intersects(ScoreCountRect(size, row))) continue;
     painter.save();
     painter.setClipRect(ScoreCountRect(size, row), Qt::IntersectClip);
+    // Left-aligned in absolute terms: in a right-to-left layout the box's
+    // far end would be its right, thousands of pixels out of sight.
     painter.drawText(QRect(kCountLeft, kCountTops[row], 10000, 1000),
-                     Qt::AlignLeft | Qt::AlignTop, QString::number(counts[row]));
+                     Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop,
+                     QString::number(counts[row]));
     painter.restore();
   }
   painter.restore();

@@ -28,6 +28,10 @@ void DrawCircle(QPainter& painter, int x, int y, int d);
 // with `fill`.
 QImage NewImage(QSize size, qreal dpr, const QColor& fill);
 
+// The device pixels that logical `area` touches at `dpr`, in device
+// coordinates.
+QRect DevicePixels(const QRect& area, qreal dpr);
+
 // Moves the painter's origin by less than a device pixel onto a whole one,
 // so what it draws falls on the same pixels as in an image of its own. A
 // child widget on a screen of fractional scale can start mid-pixel.
