@@ -19,8 +19,9 @@ BUILD_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
 # `make package`: dpkg-shlibdeps finds the package's dependencies, and CPack
 # uses file to find the programs it strips.
 PACKAGE_PACKAGES := dpkg-dev file
-# `make bench`: Google Benchmark.
-BENCH_PACKAGES := libbenchmark-dev
+# `make bench`: Google Benchmark; the idle benchmark also runs the program
+# on a private X server with its own session bus, as on a desktop.
+BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
 # `make test` also builds the benchmarks and the package, and checks the
 # desktop files, the manual pages, the package and the window under X.
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
@@ -77,6 +78,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paint
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_startup
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_series_window
+	./$(BUILD_DIR)/bench/bench_idle
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
