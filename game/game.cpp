@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -118,7 +119,15 @@ std::string Game::ElapsedText(std::uint32_t now) const {
 }
 
 void Game::ShowClock() {
-  services_.view.ShowClock(ElapsedText(services_.ticks.Now()));
+  state_.clockShownAt = services_.ticks.Now();
+  services_.view.ShowClock(ElapsedText(state_.clockShownAt));
+}
+
+int Game::MsUntilClockChanges(std::uint32_t now) const {
+  // A start "in the future" (only after some 25 days of one game) runs the
+  // clock backwards; its next change is not worth working out.
+  if (static_cast<std::int32_t>(now - state_.startTick) < 0) return 1;
+  return std::max(1, services_.timeFormat.MsUntilChange(ElapsedMsOfDay(now, state_.startTick)));
 }
 
 void Game::PlayComputerMove(int cell) {

@@ -27,6 +27,8 @@ struct GameState {
   bool seriesIdle = false;
   // Tick count at the start of the current interactive game.
   std::uint32_t startTick = 0;
+  // Tick count the clock's text was last made from.
+  std::uint32_t clockShownAt = 0;
   std::int32_t crossWins = 0;
   std::int32_t circleWins = 0;
   std::int32_t draws = 0;
@@ -59,6 +61,7 @@ int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start);
 class TwentyFourHourFormat final : public TimeFormat {
  public:
   std::string TimeOfDay(int msOfDay) override;
+  int MsUntilChange(int msOfDay) override { return 1000 - msOfDay % 1000; }
 };
 
 // The game's state and every operation that changes it; nothing else
@@ -87,6 +90,9 @@ class Game {
   std::string ElapsedText(std::uint32_t now) const;
   // Shows the clock of the current game as it reads now.
   void ShowClock();
+  // Milliseconds from tick count `now` until the clock's text may next
+  // differ from the text it has at `now`; at least 1.
+  int MsUntilClockChanges(std::uint32_t now) const;
 
   // The computer's move in an interactive game: the circle on `cell`
   // (1..9; 0 for none), the board repainted and evaluated, and the move

@@ -64,7 +64,10 @@ class FakeControls final : public Controls {
 // Records what the game asks of the window.
 class RecordingView final : public GameView {
  public:
-  void SetTimerRunning(bool running) override { timerRunning = running; }
+  void SetTimerRunning(bool running) override {
+    timerRunning = running;
+    if (running) ++timerStarts;
+  }
   void DrawBoard() override { ++boardDraws; }
   void DrawScore() override { ++scoreDraws; }
   void ShowClock(const std::string& text) override { clock = text; }
@@ -76,6 +79,7 @@ class RecordingView final : public GameView {
   }
 
   bool timerRunning = true;  // the timer is created running
+  int timerStarts = 0;
   int boardDraws = 0;
   int scoreDraws = 0;
   int pumps = 0;

@@ -136,7 +136,7 @@ class CloseMenuTest : public QObject {
     QVERIFY(!s.seriesRunning);
     QVERIFY(s.seriesIdle);
     QVERIFY(!s.gameActive);
-    QVERIFY(!TurnTimer(w)->isActive());
+    QVERIFY(!TurnTimerOf(w)->isActive());
     const auto games = [](const GameState& g) { return g.crossWins + g.draws + g.circleWins; };
     QVERIFY2(games(s) - games(atClose) <= 1,
              qPrintable(QStringLiteral("%1 games at the close, %2 after it")

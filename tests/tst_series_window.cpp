@@ -50,7 +50,7 @@ class SeriesWindowTest : public QObject {
       QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Abbruch"));
       QVERIFY(!f.state().seriesIdle);
       QVERIFY(!f.state().gameActive);
-      QVERIFY(!TurnTimer(f.window)->isActive());
+      QVERIFY(!TurnTimerOf(f.window)->isActive());
       QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);
       // The caption changes at once; the loop ends after its game.
       QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
@@ -108,7 +108,7 @@ class SeriesWindowTest : public QObject {
     QVERIFY(!gameDuringLoop);
     // Started as soon as the loop had returned, on a fresh board.
     QVERIFY(f.state().gameActive);
-    QVERIFY(TurnTimer(f.window)->isActive());
+    QVERIFY(TurnTimerOf(f.window)->isActive());
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QVERIFY(f.PlayCross(5));
@@ -135,7 +135,7 @@ class SeriesWindowTest : public QObject {
     QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
     QVERIFY(!f.state().seriesRunning);
     QVERIFY(f.window.isHidden());
-    QVERIFY(!TurnTimer(f.window)->isActive());
+    QVERIFY(!TurnTimerOf(f.window)->isActive());
   }
 };
 

@@ -93,7 +93,7 @@ class Storm {
     // A tick can end a game (the circle's winning move) between two actions,
     // so every tick is checked as well. This runs after the window's own
     // handler, which was connected first.
-    QObject::connect(TurnTimer(f_.window), &QTimer::timeout, &f_.window, [this] {
+    QObject::connect(TurnTimerOf(f_.window), &QTimer::timeout, &f_.window, [this] {
       const Board before = prev_.s.board;
       // Steps below this one that are not pumping for a wait are inside a
       // click that runs the series loop.
@@ -435,10 +435,10 @@ class Storm {
     Note(QStringLiteral("look at the board"));
     if (!QTest::qWaitForWindowExposed(&w)) return Fail(QStringLiteral("the shown window is not exposed"));
     // Paint what is pending without letting a tick move in between.
-    const bool timer = TurnTimer(w)->isActive();
-    TurnTimer(w)->stop();
+    const bool timer = TurnTimerOf(w)->isActive();
+    TurnTimerOf(w)->stop();
     const QImage shown = SettledBoardOnScreen(w);
-    if (timer) TurnTimer(w)->start();
+    if (timer) TurnTimerOf(w)->start();
     const QImage expected = RenderBoard(BoardViewOf(w)->size(), shown.devicePixelRatio(), s.board);
     ++looks_;
     const int worst = WorstChannel(shown, expected);
@@ -487,8 +487,8 @@ class Storm {
       return QStringLiteral("unknown result text");
     if (ResultLabel(w)->text() != QString::fromStdString(n.resultText))
       return QStringLiteral("the result label shows \"%1\", not the result").arg(ResultLabel(w)->text());
-    if (n.gameActive != TurnTimer(w)->isActive())
-      return QStringLiteral("gameActive %1 but the timer %2").arg(n.gameActive).arg(TurnTimer(w)->isActive());
+    if (n.gameActive != TurnTimerOf(w)->isActive())
+      return QStringLiteral("gameActive %1 but the timer %2").arg(n.gameActive).arg(TurnTimerOf(w)->isActive());
     if (n.seriesRunning != loop)
       return QStringLiteral("seriesRunning is %1 while a series loop %2 on the stack")
           .arg(n.seriesRunning).arg(loop ? "is" : "is not");
@@ -715,7 +715,7 @@ class StormTest : public QObject {
       QVERIFY2(!s.seriesRunning, qPrintable(where));
       QVERIFY2(s.seriesIdle, qPrintable(where));
       QVERIFY2(!s.gameActive, qPrintable(where));
-      QVERIFY2(!TurnTimer(w)->isActive(), qPrintable(where));
+      QVERIFY2(!TurnTimerOf(w)->isActive(), qPrintable(where));
       QVERIFY2(s.deferred == Deferred::kNone, qPrintable(where));
       QVERIFY2(IsWellFormed(s.board), qPrintable(where));
       // The series finished the game it was in and started no other; a

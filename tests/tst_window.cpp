@@ -75,8 +75,8 @@ class WindowTest : public QObject {
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Tic-Tac-Toe"));
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(f.state().gameActive);
-    QVERIFY(TurnTimer(f.window)->isActive());
-    QCOMPARE(TurnTimer(f.window)->interval(), 50);
+    QVERIFY(TurnTimerOf(f.window)->isActive());
+    QCOMPARE(TurnTimerOf(f.window)->interval(), 50);
     QVERIFY(!f.state().computerToMove);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins + f.state().draws + f.state().circleWins, 0);
@@ -116,7 +116,7 @@ class WindowTest : public QObject {
     QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
     QCOMPARE(f.state().crossWins, 1);
     QVERIFY(!f.state().gameActive);
-    QVERIFY(!TurnTimer(f.window)->isActive());
+    QVERIFY(!TurnTimerOf(f.window)->isActive());
 
     // The views show it: a cross on cell 8, and the score view as rendered
     // for one cross win.
@@ -135,7 +135,7 @@ class WindowTest : public QObject {
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins, 1);
-    QVERIFY(TurnTimer(f.window)->isActive());
+    QVERIFY(TurnTimerOf(f.window)->isActive());
   }
 
   void countsShowInARightToLeftLayout() {
@@ -263,7 +263,7 @@ class WindowTest : public QObject {
     f.window.game().PlaceMark(7);
     QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
     QCOMPARE(f.state().crossWins, 1);
-    QVERIFY(!TurnTimer(f.window)->isActive());
+    QVERIFY(!TurnTimerOf(f.window)->isActive());
     // Showing it again neither restarts nor rescores the game.
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));

@@ -42,7 +42,7 @@ inline QLabel* ResultsHeading(const QObject& w) { return Find<QLabel>(w, "result
 inline QLabel* HelpText(const QObject& w) { return Find<QLabel>(w, "helpText"); }
 inline tictac::BoardView* BoardViewOf(const QObject& w) { return Find<tictac::BoardView>(w, "boardView"); }
 inline tictac::ScoreView* ScoreViewOf(const QObject& w) { return Find<tictac::ScoreView>(w, "scoreView"); }
-inline QTimer* TurnTimer(const QObject& w) { return Find<QTimer>(w, "turnTimer"); }
+inline QTimer* TurnTimerOf(const QObject& w) { return Find<QTimer>(w, "turnTimer"); }
 inline QListWidget* OpeningBookList(const QObject& w) { return Find<QListWidget>(w, "openingBookList"); }
 
 // What a widget draws, as an opaque image at its device pixel ratio.

@@ -20,6 +20,7 @@
 #include "window/defaultbutton.h"
 #include "window/painting.h"
 #include "window/scoreview.h"
+#include "window/turntimer.h"
 
 namespace tictac {
 
@@ -178,9 +179,7 @@ void MainWindow::CreateControls() {
 
   announcer_ = new Announcer(game_.state(), *boardView_, *scoreView_, this);
 
-  turnTimer_ = new QTimer(this);
-  turnTimer_->setInterval(50);
-  turnTimer_->setTimerType(Qt::PreciseTimer);
+  turnTimer_ = new TurnTimer(game_, computer_, this);
 
   const std::pair<QObject*, const char*> names[] = {
       {sidePanel_, "sidePanel"},
@@ -212,7 +211,6 @@ void MainWindow::CreateControls() {
 void MainWindow::WireControls() {
   connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
   connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
-  connect(turnTimer_, &QTimer::timeout, this, [this] { computer_.ComputerTurn(); });
   connect(boardView_, &BoardView::CellChosen, this, [this](int index) { game_.PlaceMark(index); });
 }
 
@@ -234,12 +232,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QuitAfterClose();
 }
 
-void MainWindow::SetTimerRunning(bool running) {
-  if (running)
-    turnTimer_->start();
-  else
-    turnTimer_->stop();
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) timeFormat_.Forget();
+  QWidget::changeEvent(event);
 }
+
+void MainWindow::SetTimerRunning(bool running) { turnTimer_->SetRunning(running); }
 
 void MainWindow::DrawBoard() { boardView_->ShowBoard(); }
 
@@ -248,11 +246,18 @@ void MainWindow::DrawScore() {
   // The end of every repaint of the board: the board, the result and the
   // score are all settled now.
   announcer_->TellSoon();
+  // A move may have handed the turn to the circle, whose reply is due on
+  // the next tick.
+  turnTimer_->Reschedule();
 }
 
 void MainWindow::ShowClock(const std::string& text) {
-  clockLabel_->setText(QString::fromStdString(text));
-  clockLabel_->adjustSize();
+  const QString clock = QString::fromStdString(text);
+  // Sized to its text, which keeps its length mostly: no relayout for the
+  // same text or one of the same width.
+  if (clock == clockLabel_->text()) return;
+  clockLabel_->setText(clock);
+  if (clockLabel_->sizeHint() != clockLabel_->size()) clockLabel_->adjustSize();
 }
 
 void MainWindow::ShowResult(const std::string& text) {

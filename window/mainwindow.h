@@ -22,6 +22,7 @@ namespace tictac {
 class Announcer;
 class BoardView;
 class ScoreView;
+class TurnTimer;
 
 // Every control carries an object name of the same spelling as its member
 // (without the underscore), so tests and accessibility tools find it.
@@ -43,6 +44,7 @@ class MainWindow final : public QWidget, private GameView, private Controls {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
@@ -71,7 +73,7 @@ class MainWindow final : public QWidget, private GameView, private Controls {
   QPushButton* seriesButton_ = nullptr;
   QListWidget* openingBookList_ = nullptr;
   BoardView* boardView_ = nullptr;
-  QTimer* turnTimer_ = nullptr;
+  TurnTimer* turnTimer_ = nullptr;
   Announcer* announcer_ = nullptr;
 
   LocaleTimeFormat timeFormat_;
