@@ -54,7 +54,7 @@ class CloseOnContextMenu : public QObject {
 // A right-click on the spin field as the mouse makes it: a press on the
 // native window, which the window turns into the context menu request.
 void RightPress(MainWindow& window) {
-  QSpinBox* spin = IntelligenceField(window);
+  QSpinBox* spin = IntelligenceFieldOf(window);
   const QPoint at = spin->mapTo(&window, spin->rect().center());
   QTest::mousePress(window.windowHandle(), Qt::RightButton, {}, at);
 }
@@ -74,7 +74,7 @@ class CloseMenuTest : public QObject {
     WindowFixture f(3);
     MainWindow& w = f.window;
     w.activateWindow();
-    CloseOnContextMenu closer(IntelligenceField(w), &w);
+    CloseOnContextMenu closer(IntelligenceFieldOf(w), &w);
 
     // The menu must not outlive the close by more than a moment; if the
     // loop does not end, this ends it so the test reports rather than hangs.

@@ -172,7 +172,7 @@ class DesktopWindowTest : public QObject {
     WindowFixture f;
     const std::map<QString, QWidget*> controls{
         {"newGameButton", NewGameButton(f.window)}, {"seriesButton", SeriesButton(f.window)},
-        {"computerBeginsBox", ComputerBeginsBox(f.window)}, {"intelligenceField", IntelligenceField(f.window)},
+        {"computerBeginsBox", ComputerBeginsBox(f.window)}, {"intelligenceField", IntelligenceFieldOf(f.window)},
         {"scoreView", ScoreViewOf(f.window)}, {"boardView", BoardViewOf(f.window)}};
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(controls.at(control));
     QVERIFY(a);
@@ -214,7 +214,7 @@ class DesktopWindowTest : public QObject {
     QTranslator translator;
     QVERIFY(InstallGermanQtTexts(translator));
     WindowFixture f;
-    auto* edit = IntelligenceField(f.window)->findChild<QLineEdit*>();
+    auto* edit = IntelligenceFieldOf(f.window)->findChild<QLineEdit*>();
     QVERIFY(edit);
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     QStringList texts;

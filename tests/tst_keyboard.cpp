@@ -113,8 +113,8 @@ class KeyboardTest : public QObject {
     QCOMPARE(FocusedCell(f), 1);
     // Shift+Tab leaves it for the spin field before it.
     QTest::keyClick(BoardViewOf(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(IntelligenceField(f.window)->isAncestorOf(QApplication::focusWidget()) ||
-            IntelligenceField(f.window)->hasFocus());
+    QVERIFY(IntelligenceFieldOf(f.window)->isAncestorOf(QApplication::focusWidget()) ||
+            IntelligenceFieldOf(f.window)->hasFocus());
     QCOMPARE(FocusedCell(f), 0);
   }
 

@@ -77,6 +77,41 @@ class PaintingTest : public QObject {
     QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
   }
 
+  void glyphsSpanTwiceTheirSizeAndOnePixel_data() { AddRatios(); }
+  void glyphsSpanTwiceTheirSizeAndOnePixel() {
+    // A glyph of half-size d centred on its pixel spans 2d + 1 pixels, its
+    // pen's width on top: the same reach to either side of that pixel.
+    QFETCH(qreal, dpr);
+    const auto extent = [](const QImage& image, int y, int from, int to, const QColor& ground) {
+      std::pair<int, int> span{-1, -1};
+      for (int x = from; x < to; ++x) {
+        if (IsColour(PixelAt(image, x, y), ground, 8)) continue;
+        if (span.first < 0) span.first = x;
+        span.second = x;
+      }
+      return span;
+    };
+    // The circle on cell 5: centre (375, 356), d = 72, pen 20.
+    const QImage board = RenderBoard(kShipped, dpr, "000020000");
+    QCOMPARE(extent(board, 356, 275, 475, kWhite), std::make_pair(375 - 72 - 10, 375 + 72 + 10));
+    // The tally's circle: centre (30, 130), d = 16, pen 6.
+    const QImage score = RenderScore({185, 169}, dpr, {0, 0, 0});
+    QCOMPARE(extent(score, 130, 0, 70, kLightGrey), std::make_pair(30 - 16 - 3, 30 + 16 + 3));
+    // The cross on cell 1, along the row of its strokes' upper ends: as far
+    // left of its centre pixel's middle as right of it, in device pixels.
+    const QImage cross = RenderBoard(kShipped, dpr, "100000000");
+    const int row = qFloor((140 - 72 + 0.5) * dpr);
+    int first = -1, last = -1;
+    for (int x = qFloor(60 * dpr); x < qFloor(260 * dpr); ++x) {
+      if (IsColour(cross.pixelColor(x, row), kWhite, 8)) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    const qreal middle = (159 + 0.5) * dpr;
+    QVERIFY2(qAbs((middle - first) - (last + 1 - middle)) < 1,
+             qPrintable(QStringLiteral("%1 .. %2 around %3").arg(first).arg(last).arg(middle)));
+  }
+
   void paintedBoardMatchesStrokedBoard_data() {
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<QSize>("size");

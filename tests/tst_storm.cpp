@@ -261,7 +261,7 @@ class Storm {
           Note(QStringLiteral("Tab"));
           QTest::keyClick(target, Qt::Key_Tab, Chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
-          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w), IntelligenceField(w), &w};
+          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w), IntelligenceFieldOf(w), &w};
           QWidget* target = targets[Uniform(0, 4)];
           Note(QStringLiteral("focus %1").arg(target->metaObject()->className()));
           target->setFocus(Qt::OtherFocusReason);
@@ -329,7 +329,7 @@ class Storm {
   }
 
   void Type() {
-    QSpinBox* spin = IntelligenceField(f_.window);
+    QSpinBox* spin = IntelligenceFieldOf(f_.window);
     static const char* const kTexts[] = {"0",  "1",   "5",   "12",  "42", "77", "99", "100",
                                          "101", "150", "999", "-",  "-5", "+3", "abc", "x9",
                                          " ",  "",    "00",  "1e2"};
@@ -499,9 +499,13 @@ class Storm {
       return QStringLiteral("a running series without \"Abbruch\"");
     if (n.crossWins < 0 || n.circleWins < 0 || n.draws < 0 || n.draws > kSeriesDrawLimit)
       return QStringLiteral("counters out of range");
+    // The computer plays with what the field shows, committed or not, in
+    // range or not; text that is no number reads 0.
     const int intelligence = const_cast<MainWindow&>(w).Intelligence();
-    if (intelligence < 0 || intelligence > 100)
-      return QStringLiteral("intelligence %1 from \"%2\"").arg(intelligence).arg(IntelligenceField(w)->text());
+    bool isNumber = false;
+    const int shown = IntelligenceFieldOf(w)->locale().toInt(IntelligenceFieldOf(w)->cleanText().trimmed(), &isNumber);
+    if (intelligence != (isNumber ? shown : 0))
+      return QStringLiteral("intelligence %1 from \"%2\"").arg(intelligence).arg(IntelligenceFieldOf(w)->text());
 
     const int crosses = Count(n.board, kCross), circles = Count(n.board, kCircle);
     if (loop) {
@@ -617,7 +621,7 @@ class StormTest : public QObject {
   // last requested drawing, left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
     WindowFixture f(7);
-    IntelligenceField(f.window)->setValue(100);
+    IntelligenceFieldOf(f.window)->setValue(100);
     QMetaObject::invokeMethod(
         &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); },
         Qt::QueuedConnection);
@@ -656,7 +660,7 @@ class StormTest : public QObject {
     for (int round = 0; round < 6; ++round) {
       WindowFixture f(seed + static_cast<std::uint32_t>(round));
       MainWindow& w = f.window;
-      IntelligenceField(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
+      IntelligenceFieldOf(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
       const QString where = QStringLiteral("seed %1, round %2").arg(seed).arg(round);
 
       // If the loop does not return within a second of the close, stop

@@ -96,9 +96,9 @@ class WindowTest : public QObject {
     QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
     QCOMPARE(ComputerBeginsBox(f.window)->text(), QStringLiteral("Computer beginnt"));
     QVERIFY(!ComputerBeginsBox(f.window)->isChecked());
-    QCOMPARE(IntelligenceField(f.window)->value(), 100);
-    QCOMPARE(IntelligenceField(f.window)->minimum(), 0);
-    QCOMPARE(IntelligenceField(f.window)->maximum(), 100);
+    QCOMPARE(IntelligenceFieldOf(f.window)->value(), 100);
+    QCOMPARE(IntelligenceFieldOf(f.window)->minimum(), 0);
+    QCOMPARE(IntelligenceFieldOf(f.window)->maximum(), 100);
     QCOMPARE(ResultsHeading(f.window)->text(), QStringLiteral("Ergebnisse"));
     QCOMPARE(HelpText(f.window)->text().split(u'\n').size(), 11);
     QCOMPARE(OpeningBookList(f.window)->count(), 19);
@@ -194,7 +194,7 @@ class WindowTest : public QObject {
     QVERIFY(f.PlayCross(1));
     QVERIFY(f.state().board != kEmptyBoard);
     QWidget* target = focus == "computerBeginsBox" ? static_cast<QWidget*>(ComputerBeginsBox(f.window))
-                      : focus == "intelligenceField"   ? static_cast<QWidget*>(IntelligenceField(f.window))
+                      : focus == "intelligenceField"   ? static_cast<QWidget*>(IntelligenceFieldOf(f.window))
                                            : NewGameButton(f.window);
     f.window.activateWindow();
     target->setFocus();
@@ -206,6 +206,42 @@ class WindowTest : public QObject {
     QVERIFY(!ComputerBeginsBox(f.window)->isChecked());  // Enter did not toggle it
   }
 
+  void desktopShortcutsCloseAndStartANewGame_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Ctrl+Q quits") << QKeySequence(Qt::CTRL | Qt::Key_Q) << true;
+    QTest::newRow("Ctrl+W closes") << QKeySequence(Qt::CTRL | Qt::Key_W) << true;
+    QTest::newRow("Ctrl+N is Neues Spiel") << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
+  }
+  void desktopShortcutsCloseAndStartANewGame() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, closes);
+    WindowFixture f;
+    QVERIFY(f.PlayCross(1));
+    QVERIFY(f.TabToBoard());  // from the board too, which takes keys of its own
+    QSignalSpy clicks(NewGameButton(f.window), &QPushButton::clicked);
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QCOMPARE(f.window.isVisible(), !closes);
+    QCOMPARE(clicks.count(), closes ? 0 : 1);
+    if (closes)
+      QVERIFY(!f.state().gameActive);
+    else
+      QCOMPARE(f.state().board, kEmptyBoard);
+  }
+
+  void closeShortcutEndsARunningSeries() {
+    WindowFixture f;
+    QTimer::singleShot(200, &f.window, [&] {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.window,
+                      Qt::Key_W, Qt::ControlModifier);
+    });
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once the series has
+    QVERIFY(!f.window.isVisible());
+    QVERIFY(!f.state().seriesRunning);
+    QVERIFY(!HasEmptyCell(f.state().board));  // its last game was played out
+    QVERIFY(f.state().draws > 0);
+  }
+
   void tabOrderSkipsTheHiddenList() {
     WindowFixture f;
     f.window.activateWindow();
@@ -213,7 +249,7 @@ class WindowTest : public QObject {
     QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
     // The board comes last, after the controls, and the chain wraps round.
     const QList<QWidget*> expected{NewGameButton(f.window), SeriesButton(f.window),
-                                   IntelligenceField(f.window), BoardViewOf(f.window),
+                                   IntelligenceFieldOf(f.window), BoardViewOf(f.window),
                                    ComputerBeginsBox(f.window)};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -294,6 +330,33 @@ class WindowTest : public QObject {
     QTRY_VERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, kEmptyBoard)) <= 3);
   }
 
+  void panelTextShowsWhole() {
+    // Each label holds its whole text in the font the package brings, and
+    // the "%" after the spin field is not hidden under it.
+    WindowFixture f;
+    for (QLabel* label : {IntelligenceLabel(f.window), ResultsHeading(f.window), HelpText(f.window)}) {
+      const QFontMetrics metrics(label->font());
+      const QRect text = metrics.boundingRect(QRect(QPoint(0, 0), QSize(10000, 10000)),
+                                              Qt::AlignLeft | Qt::AlignTop, label->text());
+      QVERIFY2(label->contentsRect().contains(text.translated(label->contentsRect().topLeft())),
+               qPrintable(QStringLiteral("%1: text %2 x %3 in %4 x %5")
+                              .arg(label->objectName())
+                              .arg(text.width())
+                              .arg(text.height())
+                              .arg(label->width())
+                              .arg(label->height())));
+    }
+    QLabel* intelligence = IntelligenceLabel(f.window);
+    const QString caption = intelligence->text();
+    const int percent =
+        intelligence->x() + QFontMetrics(intelligence->font()).horizontalAdvance(caption.chopped(1));
+    QVERIFY(caption.endsWith(u'%'));
+    QVERIFY2(percent > IntelligenceFieldOf(f.window)->geometry().right(),
+             qPrintable(QStringLiteral("the %% at x %1, the field ends at %2")
+                            .arg(percent)
+                            .arg(IntelligenceFieldOf(f.window)->geometry().right())));
+  }
+
   void panelTextIsReadableUnderADarkPalette() {
     // A dark desktop palette, handed over before the window is made, must
     // not reach what is drawn on the panel's fixed grey: the text of the
@@ -342,21 +405,58 @@ class WindowTest : public QObject {
   }
 
   void intelligenceIsTheTextAsTyped_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("intelligence");
-    QTest::newRow("a number") << "42" << 42;
-    QTest::newRow("emptied") << "" << 0;
-    QTest::newRow("zero") << "0" << 0;
+    QTest::addColumn<int>("intelligence");  // as the computer reads it, uncommitted
+    QTest::addColumn<QString>("committed");  // what the field shows on leaving it
+    const QString arabic = QStringLiteral("ar_EG");
+    QTest::newRow("a number") << "de_DE" << "42" << 42 << "42";
+    QTest::newRow("emptied commits as the minimum") << "de_DE" << "" << 0 << "0";
+    QTest::newRow("zero") << "de_DE" << "0" << 0 << "0";
+    QTest::newRow("above 100 plays as typed") << "de_DE" << "150" << 150 << "100";
+    QTest::newRow("below 0 plays as typed") << "de_DE" << "-5" << -5 << "0";
+    QTest::newRow("letters are refused") << "de_DE" << "abc" << 0 << "0";
+    QTest::newRow("leading zeros") << "de_DE" << "007" << 7 << "7";
+    QTest::newRow("Arabic-Indic digits") << arabic << QString::fromUtf8("٤٢") << 42
+                                         << QString::fromUtf8("٤٢");
+    QTest::newRow("Arabic-Indic above 100") << arabic << QString::fromUtf8("١٥٠") << 150
+                                            << QString::fromUtf8("١٠٠");
+    QTest::newRow("plain digits in an Arabic locale") << arabic << "42" << 42
+                                                      << QString::fromUtf8("٤٢");
   }
   void intelligenceIsTheTextAsTyped() {
+    QFETCH(QString, locale);
     QFETCH(QString, typed);
+    QLocale::setDefault(QLocale(locale));
     WindowFixture f;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    QSpinBox* field = IntelligenceFieldOf(f.window);
     f.window.activateWindow();
-    IntelligenceField(f.window)->setFocus();
-    QTest::keyClick(IntelligenceField(f.window), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(IntelligenceField(f.window), Qt::Key_Delete);
-    QTest::keyClicks(IntelligenceField(f.window), typed);
+    field->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : typed)  // any digits, as a keyboard layout types them
+      QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTEST(f.window.Intelligence(), "intelligence");
+    ComputerBeginsBox(f.window)->setFocus();  // leaving the field commits it
+    QVERIFY(QTest::qWaitFor([&] { return !field->hasFocus(); }));
+    QTEST(field->text(), "committed");
+    QCOMPARE(f.window.Intelligence(), field->value());
+  }
+
+  void seriesAtTheShownFullIntelligenceDrawsInAnyDigits() {
+    // The field shows "١٠٠" in an Arabic locale, and the computer plays at
+    // full strength: every game of a series is a draw.
+    QLocale::setDefault(QLocale(QStringLiteral("ar_EG")));
+    WindowFixture f;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(IntelligenceFieldOf(f.window)->text(), QString::fromUtf8("١٠٠"));
+    QCOMPARE(f.window.Intelligence(), 100);
+    QTimer::singleShot(300, SeriesButton(f.window), [&] { SeriesButton(f.window)->click(); });
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
+    QVERIFY(f.state().draws > 10);
+    QCOMPARE(f.state().crossWins + f.state().circleWins, 0);
   }
 };
 

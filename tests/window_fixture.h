@@ -34,7 +34,7 @@ inline QWidget* SidePanel(const QObject& w) { return Find<QWidget>(w, "sidePanel
 inline QPushButton* NewGameButton(const QObject& w) { return Find<QPushButton>(w, "newGameButton"); }
 inline QPushButton* SeriesButton(const QObject& w) { return Find<QPushButton>(w, "seriesButton"); }
 inline QCheckBox* ComputerBeginsBox(const QObject& w) { return Find<QCheckBox>(w, "computerBeginsBox"); }
-inline QSpinBox* IntelligenceField(const QObject& w) { return Find<QSpinBox>(w, "intelligenceField"); }
+inline QSpinBox* IntelligenceFieldOf(const QObject& w) { return Find<QSpinBox>(w, "intelligenceField"); }
 inline QLabel* IntelligenceLabel(const QObject& w) { return Find<QLabel>(w, "intelligenceLabel"); }
 inline QLabel* ClockLabel(const QObject& w) { return Find<QLabel>(w, "clockLabel"); }
 inline QLabel* ResultLabel(const QObject& w) { return Find<QLabel>(w, "resultLabel"); }

@@ -35,7 +35,8 @@ QRegion FocusFrameRegion(const BoardGeometry& g, int n) {
 }
 
 QPainterPath MarkShape(const BoardGeometry& g, int n, char mark) {
-  const QPointF centre(CellCentreX(g, n), CellCentreY(g, n));
+  // The middle of the mark's centre pixel, as the marks are drawn.
+  const QPointF centre(CellCentreX(g, n) + 0.5, CellCentreY(g, n) + 0.5);
   const qreal d = std::abs(MarkSize(g));
   QPainterPath shape;
   if (mark == kCircle) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include "window/boardview.h"
 #include "window/closing.h"
 #include "window/defaultbutton.h"
+#include "window/intelligencefield.h"
 #include "window/painting.h"
 #include "window/scoreview.h"
 #include "window/turntimer.h"
@@ -39,8 +41,8 @@ const char* const kHelpText =
 
 namespace {
 
-QFont Verdana(int pixelSize, bool bold = false) {
-  QFont font(QStringLiteral("Verdana"));
+QFont PanelFont(int pixelSize, bool bold = false) {
+  QFont font = GameFont();
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
@@ -84,7 +86,7 @@ void MainWindow::CreateControls() {
   // made once and kept.
   MakeWindowAccessible(this);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
-  setFont(Verdana(12));
+  setFont(PanelFont(12));
   // The client area; the frame and title bar are the window manager's.
   resize(953, 714);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -121,31 +123,33 @@ void MainWindow::CreateControls() {
   computerBeginsBox_ = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel_);
   computerBeginsBox_->setGeometry(24, 60, 145, 17);
 
-  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, Verdana(12));
+  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, PanelFont(12));
   intelligenceLabel_->setText(QStringLiteral("Intelligenz                  %"));
-  intelligenceLabel_->resize(151, 14);
+  // At least as wide and tall as its text, so the "%" beyond the spin
+  // field shows in any font.
+  intelligenceLabel_->resize(intelligenceLabel_->sizeHint().expandedTo(QSize(151, 14)));
 
-  intelligenceField_ = new QSpinBox(sidePanel_);
+  intelligenceField_ = new IntelligenceField(sidePanel_);
   intelligenceField_->setGeometry(96, 88, 57, 23);
   intelligenceField_->setRange(0, 100);
   intelligenceField_->setValue(100);
 
-  clockLabel_ = NewLabel(sidePanel_, 64, 116, Verdana(13));
+  clockLabel_ = NewLabel(sidePanel_, 64, 116, PanelFont(13));
   clockLabel_->setAlignment(Qt::AlignCenter);
 
-  resultsHeading_ = NewLabel(sidePanel_, 16, 140, Verdana(13, true), kNavy);
+  resultsHeading_ = NewLabel(sidePanel_, 16, 140, PanelFont(13, true), kNavy);
   resultsHeading_->setText(QStringLiteral("Ergebnisse"));
-  resultsHeading_->resize(80, 16);
+  resultsHeading_->resize(resultsHeading_->sizeHint().expandedTo(QSize(80, 16)));
 
-  resultLabel_ = NewLabel(sidePanel_, 24, 164, Verdana(13));
+  resultLabel_ = NewLabel(sidePanel_, 24, 164, PanelFont(13));
   resultLabel_->setAlignment(Qt::AlignCenter);
 
   scoreView_ = new ScoreView(game_.state(), sidePanel_);
   scoreView_->setGeometry(8, 192, 185, 169);
 
-  helpText_ = NewLabel(sidePanel_, 12, 376, Verdana(12));
+  helpText_ = NewLabel(sidePanel_, 12, 376, PanelFont(12));
   helpText_->setText(QString::fromUtf8(kHelpText));
-  helpText_->resize(184, 154);
+  helpText_->resize(helpText_->sizeHint().expandedTo(QSize(184, 154)));
   helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   seriesButton_ = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel_);
@@ -209,6 +213,28 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::WireControls() {
+  // The desktop's own shortcuts: quit and close end the game as closing
+  // the window does (a running series stops), new is "Neues Spiel". The
+  // platform's bindings, and Ctrl+Q, Ctrl+W and Ctrl+N where it has none.
+  const auto bindings = [](std::initializer_list<QKeySequence::StandardKey> keys,
+                           std::initializer_list<QKeySequence> always) {
+    QList<QKeySequence> all;
+    for (const QKeySequence::StandardKey key : keys) all += QKeySequence::keyBindings(key);
+    for (const QKeySequence& key : always)
+      if (!all.contains(key)) all += key;
+    return all;
+  };
+  auto* closeAction = new QAction(this);
+  closeAction->setShortcuts(bindings({QKeySequence::Quit, QKeySequence::Close},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                      QKeySequence(Qt::CTRL | Qt::Key_W)}));
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
+  auto* newGameAction = new QAction(this);
+  newGameAction->setShortcuts(bindings({QKeySequence::New}, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
+  connect(newGameAction, &QAction::triggered, newGameButton_, &QPushButton::click);
+  addAction(newGameAction);
+
   connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
   connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
   connect(boardView_, &BoardView::CellChosen, this, [this](int index) { game_.PlaceMark(index); });
@@ -274,12 +300,6 @@ void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 bool MainWindow::ComputerBegins() { return computerBeginsBox_->isChecked(); }
 
-int MainWindow::Intelligence() {
-  // The text as it stands, committed or not; anything but a number reads
-  // as the field's minimum.
-  bool ok = false;
-  const int value = intelligenceField_->cleanText().toInt(&ok);
-  return ok ? value : intelligenceField_->minimum();
-}
+int MainWindow::Intelligence() { return intelligenceField_->TypedValue(); }
 
 }  // namespace tictac

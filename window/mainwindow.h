@@ -21,6 +21,7 @@ namespace tictac {
 
 class Announcer;
 class BoardView;
+class IntelligenceField;
 class ScoreView;
 class TurnTimer;
 
@@ -64,7 +65,7 @@ class MainWindow final : public QWidget, private GameView, private Controls {
   QPushButton* newGameButton_ = nullptr;
   QCheckBox* computerBeginsBox_ = nullptr;
   QLabel* intelligenceLabel_ = nullptr;
-  QSpinBox* intelligenceField_ = nullptr;
+  IntelligenceField* intelligenceField_ = nullptr;
   QLabel* clockLabel_ = nullptr;
   QLabel* resultsHeading_ = nullptr;
   QLabel* resultLabel_ = nullptr;

@@ -8,21 +8,31 @@
 
 namespace tictac {
 
+QFont GameFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+  return font;
+}
+
 QPen MarkPen(const QColor& color, int width) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A glyph of half-size d centred on pixel (x, y) spans 2d + 1 pixels: from
+// the centre of the pixel d to its left to the centre of the pixel d to
+// its right, the middle of a pixel being half a unit into it.
 void DrawCross(QPainter& painter, int x, int y, int d) {
   painter.setPen(MarkPen(kNavy, painter.pen().width()));
-  painter.drawLine(x - d, y - d, x + d, y + d);
-  painter.drawLine(x + d, y - d, x - d, y + d);
+  const QPointF centre(x + 0.5, y + 0.5);
+  painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
+  painter.drawLine(centre + QPointF(d, -d), centre + QPointF(-d, d));
 }
 
 void DrawCircle(QPainter& painter, int x, int y, int d) {
   painter.setPen(MarkPen(kRed, painter.pen().width()));
   // The box (x - d, y - d) .. (x + d + 1, y + d + 1), right and bottom
-  // exclusive: a circle of diameter 2d centred on (x, y).
-  painter.drawEllipse(QRect(x - d, y - d, 2 * d, 2 * d));
+  // exclusive.
+  painter.drawEllipse(QRectF(x - d, y - d, 2 * d + 1, 2 * d + 1));
 }
 
 QImage NewImage(QSize size, qreal dpr, const QColor& fill) {
@@ -82,11 +92,13 @@ void PaintGrid(QPainter& painter, const BoardGeometry& g) {
 // How far a mark of half-size d reaches from its centre, pen included.
 int MarkReach(int d) { return qAbs(d) + kMarkPenReach; }
 
-// What the mark on cell n can cover, pen and antialiasing included.
+// What the mark on cell n can cover, pen and antialiasing included; the
+// mark's middle is half a pixel right of and below its centre pixel's
+// corner.
 QRect MarkRect(const BoardGeometry& g, int n) {
   const int reach = MarkReach(MarkSize(g));
   const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
-  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
+  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 
 void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
@@ -267,7 +279,7 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
     DrawCircle(painter, 30, 130, d);
   }
 
-  QFont font(QStringLiteral("Verdana"));
+  QFont font = GameFont();
   font.setPointSize(24);
   painter.setFont(font);
   // Black whatever the desktop's palette: the view's grey is fixed.

@@ -16,6 +16,11 @@ inline const QColor kNavy{0, 0, 128};
 inline const QColor kRed{255, 0, 0};
 inline const QColor kLightGrey{240, 240, 240};
 
+// The window's typeface: Verdana where it is installed, else DejaVu Sans,
+// which the package depends on and whose metrics the panel's layout fits,
+// whatever font the system would pick for "sans".
+QFont GameFont();
+
 // A wide pen with round ends and joins.
 QPen MarkPen(const QColor& color, int width);
 
