@@ -23,11 +23,14 @@ PACKAGE_PACKAGES := dpkg-dev file
 # on a private X server with its own session bus, as on a desktop.
 BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
 # `make test` also builds the benchmarks and the package, and checks the
-# desktop files, the manual pages, the package and the window under X.
+# desktop files, the manual pages, the package, the window under X and on
+# Wayland (a headless weston, with a module of the test's own built against
+# libweston), each window in a D-Bus session of its own (dbus-run-session).
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
-                 python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib
+                 python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
+                 weston libweston-10-dev qt6-wayland
 
 # What the goals on the command line need together, so that `make run bench`
 # installs for both before configuring.
