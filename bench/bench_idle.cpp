@@ -102,7 +102,8 @@ pid_t FindChild(pid_t parent, const std::string& exe) {
 // before Stop() signals it.
 bool Running(pid_t pid) {
   siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
 }
 
 // Waits up to 5 s for a process this one started to end.
@@ -131,7 +132,8 @@ struct Idle {
 
 // Starts `program` (under `runner`, e.g. dbus-run-session, when that is
 // given), lets it settle and measures it over `seconds`.
-std::optional<Idle> Measure(const std::vector<std::string>& runner, const std::vector<std::string>& program,
+std::optional<Idle> Measure(const std::vector<std::string>& runner,
+                            const std::vector<std::string>& program,
                             const std::vector<std::string>& env, double seconds) {
   std::vector<std::string> args = runner;
   args.insert(args.end(), program.begin(), program.end());
@@ -146,14 +148,16 @@ std::optional<Idle> Measure(const std::vector<std::string>& runner, const std::v
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     if (Running(started)) after = Read(pid);
   }
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                             .count();
   // A runner ends once its program has, and dbus-run-session takes its bus
   // daemon with it then; stopping the runner itself would leave the daemon.
   const bool viaRunner = pid != started && pid > 0;
   if (viaRunner) kill(pid, SIGTERM);
   if (!viaRunner || !Ended(started)) Stop(started);
   if (!after) return std::nullopt;
-  return Idle{(after->wakeUps - before->wakeUps) / elapsed, (after->cpuMs - before->cpuMs) * 60 / elapsed};
+  return Idle{(after->wakeUps - before->wakeUps) / elapsed,
+              (after->cpuMs - before->cpuMs) * 60 / elapsed};
 }
 
 std::string Which(const std::string& name) {
@@ -172,9 +176,9 @@ std::pair<pid_t, std::string> StartXvfb(const std::string& xvfb) {
   if (pipe(fds) != 0) return {-1, {}};
   // Only the write end goes to the server.
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  const pid_t pid = tictac::bench::StartChild(
-      {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-      true);
+  const pid_t pid = tictac::bench::StartChild({xvfb, "-displayfd", std::to_string(fds[1]),
+                                               "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                              {}, true);
   close(fds[1]);
   std::string display;
   pollfd ready{fds[0], POLLIN, 0};
@@ -206,23 +210,28 @@ int main() {
   const std::vector<std::string> game{TICTAC_PROGRAM};
   const std::vector<std::string> floor{TICTAC_FLOOR, "--stay"};
 
-  std::printf("idle, %.0f s after %lld s of start-up: the game waiting for the first cross, the floor open\n",
-              seconds, static_cast<long long>(kSettle.count()));
+  std::printf(
+      "idle, %.0f s after %lld s of start-up: the game waiting for the first cross, the floor "
+      "open\n",
+      seconds, static_cast<long long>(kSettle.count()));
   // The kernel counts CPU time in clock ticks, so short runs read coarsely.
-  std::printf("(CPU time in steps of %.0f ms)\n", 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+  std::printf("(CPU time in steps of %.0f ms)\n",
+              1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
   std::printf("  platform   program   wake-ups/s   CPU ms/min\n");
   bool ok = true;
-  const auto row = [&](const char* platform, const char* name, const std::vector<std::string>& runner,
-                       const std::vector<std::string>& program, const std::vector<std::string>& env) {
-    std::fflush(stdout);
-    const std::optional<Idle> idle = Measure(runner, program, env, seconds);
-    if (idle) {
-      std::printf("  %-10s %-9s %10.1f %12.1f\n", platform, name, idle->wakeUpsPerSecond, idle->cpuMsPerMinute);
-    } else {
-      std::printf("  %-10s %-9s     (did not start or did not stay open)\n", platform, name);
-      ok = false;
-    }
-  };
+  const auto row =
+      [&](const char* platform, const char* name, const std::vector<std::string>& runner,
+          const std::vector<std::string>& program, const std::vector<std::string>& env) {
+        std::fflush(stdout);
+        const std::optional<Idle> idle = Measure(runner, program, env, seconds);
+        if (idle) {
+          std::printf("  %-10s %-9s %10.1f %12.1f\n", platform, name, idle->wakeUpsPerSecond,
+                      idle->cpuMsPerMinute);
+        } else {
+          std::printf("  %-10s %-9s     (did not start or did not stay open)\n", platform, name);
+          ok = false;
+        }
+      };
 
   row("offscreen", "game", {}, game, {"QT_QPA_PLATFORM=offscreen"});
   row("offscreen", "floor", {}, floor, {"QT_QPA_PLATFORM=offscreen"});
@@ -243,7 +252,8 @@ int main() {
   const std::vector<std::string> x{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
   row("xcb", "game", runner, game, x);
   row("xcb", "floor", runner, floor, x);
-  if (runner.empty()) std::printf("  (dbus-run-session is not installed: no session bus under X)\n");
+  if (runner.empty())
+    std::printf("  (dbus-run-session is not installed: no session bus under X)\n");
   Stop(server);
   return ok ? 0 : 1;
 }

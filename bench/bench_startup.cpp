@@ -48,7 +48,8 @@ int StartOnce(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return StartOnce(argc, argv);
 
-  const int runs = std::getenv("TICTAC_BENCH_RUNS") ? std::atoi(std::getenv("TICTAC_BENCH_RUNS")) : 21;
+  const int runs = std::getenv("TICTAC_BENCH_RUNS") ? std::atoi(std::getenv("TICTAC_BENCH_RUNS"))
+                                                    : 21;
   std::vector<std::string> game{"/proc/self/exe", "--once"};
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) > 0) game[0] = self;

@@ -60,8 +60,8 @@ inline ChildRun RunChild(const std::vector<std::string>& args,
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return {};
   const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
-          ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss / 1024.0};
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, ms(usage.ru_utime) + ms(usage.ru_stime),
+          usage.ru_maxrss / 1024.0};
 }
 
 inline double Median(std::vector<double> values) {

@@ -20,7 +20,8 @@ namespace {
 
 class WhiteArea final : public QWidget {
  public:
-  WhiteArea(bool quitAfterPaint, QWidget* parent) : QWidget(parent), quitAfterPaint_(quitAfterPaint) {}
+  WhiteArea(bool quitAfterPaint, QWidget* parent)
+      : QWidget(parent), quitAfterPaint_(quitAfterPaint) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {

@@ -27,8 +27,8 @@ int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start) {
 std::string TwentyFourHourFormat::TimeOfDay(int msOfDay) {
   const int seconds = msOfDay / 1000;
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600,
-                seconds / 60 % 60, seconds % 60);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
   return text;
 }
 
@@ -88,17 +88,10 @@ void Game::RepaintBoardView() {
 
 bool Game::Count(Result result) {
   switch (result) {
-    case Result::kCrossWin:
-      ++state_.crossWins;
-      return true;
-    case Result::kCircleWin:
-      ++state_.circleWins;
-      return true;
-    case Result::kDraw:
-      ++state_.draws;
-      return true;
-    case Result::kOpen:
-      break;
+    case Result::kCrossWin: ++state_.crossWins; return true;
+    case Result::kCircleWin: ++state_.circleWins; return true;
+    case Result::kDraw: ++state_.draws; return true;
+    case Result::kOpen: break;
   }
   return false;
 }

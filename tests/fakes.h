@@ -91,7 +91,8 @@ class RecordingView final : public GameView {
 
 // The marks on a board, of either side.
 inline int Marks(const Board& board) {
-  return static_cast<int>(board.size()) - static_cast<int>(std::count(board.begin(), board.end(), kEmpty));
+  return static_cast<int>(board.size()) -
+         static_cast<int>(std::count(board.begin(), board.end(), kEmpty));
 }
 
 // Games the cross plays against the rules at intelligence 100, the book
@@ -126,8 +127,8 @@ struct BasicFixture {
 
   // A new game with the crosses clicked in turn, the circle answering each
   // on the next tick, until the game ends.
-  template <std::size_t kCount>
-  void PlayGame(const std::array<int, kCount>& crosses) {
+  template <std::size_t Count>
+  void PlayGame(const std::array<int, Count>& crosses) {
     game.NewGame();
     for (const int n : crosses) {
       game.PlaceMark(n - 1);

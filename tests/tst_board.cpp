@@ -42,12 +42,18 @@ class BoardTest : public QObject {
   }
 
   void cellNumberingRunsDownTheColumns() {
-    QCOMPARE(CellColumn(1), 0); QCOMPARE(CellRow(1), 0);
-    QCOMPARE(CellColumn(3), 0); QCOMPARE(CellRow(3), 2);
-    QCOMPARE(CellColumn(4), 1); QCOMPARE(CellRow(4), 0);
-    QCOMPARE(CellColumn(5), 1); QCOMPARE(CellRow(5), 1);
-    QCOMPARE(CellColumn(7), 2); QCOMPARE(CellRow(7), 0);
-    QCOMPARE(CellColumn(9), 2); QCOMPARE(CellRow(9), 2);
+    QCOMPARE(CellColumn(1), 0);
+    QCOMPARE(CellRow(1), 0);
+    QCOMPARE(CellColumn(3), 0);
+    QCOMPARE(CellRow(3), 2);
+    QCOMPARE(CellColumn(4), 1);
+    QCOMPARE(CellRow(4), 0);
+    QCOMPARE(CellColumn(5), 1);
+    QCOMPARE(CellRow(5), 1);
+    QCOMPARE(CellColumn(7), 2);
+    QCOMPARE(CellRow(7), 0);
+    QCOMPARE(CellColumn(9), 2);
+    QCOMPARE(CellRow(9), 2);
   }
 };
 

@@ -122,8 +122,9 @@ class CloseMenuTest : public QObject {
 
     QVERIFY2(closer.fired(), "the right-click asked for no context menu");
     QVERIFY2(!watchdogFired,
-             menuOpenAtWatchdog ? "the context menu stayed open and the program ran on after the close"
-                                : "the program ran on after the close");
+             menuOpenAtWatchdog
+                 ? "the context menu stayed open and the program ran on after the close"
+                 : "the program ran on after the close");
     QCOMPARE(code, 0);
     QVERIFY2(elapsed >= 0 && elapsed < 1000, qPrintable(QString::number(elapsed)));
     QVERIFY(w.isHidden());
@@ -140,7 +141,8 @@ class CloseMenuTest : public QObject {
     const auto games = [](const GameState& g) { return g.crossWins + g.draws + g.circleWins; };
     QVERIFY2(games(s) - games(atClose) <= 1,
              qPrintable(QStringLiteral("%1 games at the close, %2 after it")
-                            .arg(games(atClose)).arg(games(s))));
+                            .arg(games(atClose))
+                            .arg(games(s))));
   }
 };
 

@@ -121,17 +121,17 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first, score);
     QVERIFY(f.PlayGame(kWinningCrosses));
-    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
+    QCOMPARE(text->text(0, text->characterCount()),
+             QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
     QCOMPARE(text->text(6, 7), QStringLiteral("1"));
   }
 
   void computerAndResultAreAnnounced_data() {
     QTest::addColumn<QString>("board");  // before the last move
     QTest::addColumn<bool>("computerToMove");
-    QTest::addColumn<int>("cross");      // the cross's move, 0 for none
+    QTest::addColumn<int>("cross");  // the cross's move, 0 for none
     QTest::addColumn<QString>("heard");
-    QTest::newRow("cross completes the left column")
-        << "110220000" << false << 3 << "Gratulation!";
+    QTest::newRow("cross completes the left column") << "110220000" << false << 3 << "Gratulation!";
     QTest::newRow("circle completes the middle column")
         << "110220001" << true << 0 << "Kreis auf Feld 6, untere Zeile, mittlere Spalte. Schade!";
     QTest::newRow("cross fills the board") << "121202212" << false << 5 << "Unentschieden";
@@ -160,20 +160,28 @@ class DesktopWindowTest : public QObject {
   void controlsHaveAccessibleNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("new game") << "newGameButton" << "Neues Spiel";
-    QTest::newRow("series") << "seriesButton" << "Computer gegen Computer";
-    QTest::newRow("computer begins") << "computerBeginsBox" << "Computer beginnt";
-    QTest::newRow("intelligence") << "intelligenceField" << "Intelligenz";
-    QTest::newRow("score view") << "scoreView" << "Ergebnisse";
-    QTest::newRow("board view") << "boardView" << "Spielfeld";
+    QTest::newRow("new game") << "newGameButton"
+                              << "Neues Spiel";
+    QTest::newRow("series") << "seriesButton"
+                            << "Computer gegen Computer";
+    QTest::newRow("computer begins") << "computerBeginsBox"
+                                     << "Computer beginnt";
+    QTest::newRow("intelligence") << "intelligenceField"
+                                  << "Intelligenz";
+    QTest::newRow("score view") << "scoreView"
+                                << "Ergebnisse";
+    QTest::newRow("board view") << "boardView"
+                                << "Spielfeld";
   }
   void controlsHaveAccessibleNames() {
     QFETCH(QString, control);
     WindowFixture f;
-    const std::map<QString, QWidget*> controls{
-        {"newGameButton", NewGameButton(f.window)}, {"seriesButton", SeriesButton(f.window)},
-        {"computerBeginsBox", ComputerBeginsBox(f.window)}, {"intelligenceField", IntelligenceFieldOf(f.window)},
-        {"scoreView", ScoreViewOf(f.window)}, {"boardView", BoardViewOf(f.window)}};
+    const std::map<QString, QWidget*> controls{{"newGameButton", NewGameButton(f.window)},
+                                               {"seriesButton", SeriesButton(f.window)},
+                                               {"computerBeginsBox", ComputerBeginsBox(f.window)},
+                                               {"intelligenceField", IntelligenceFieldOf(f.window)},
+                                               {"scoreView", ScoreViewOf(f.window)},
+                                               {"boardView", BoardViewOf(f.window)}};
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(controls.at(control));
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
@@ -206,7 +214,8 @@ class DesktopWindowTest : public QObject {
     WindowFixture f;
     QVERIFY(f.PlayGame(kWinningCrosses));
     QCOMPARE(f.state().crossWins, 1);
-    QCOMPARE(QAccessible::queryAccessibleInterface(ScoreViewOf(f.window))->text(QAccessible::Description),
+    QCOMPARE(QAccessible::queryAccessibleInterface(ScoreViewOf(f.window))
+                 ->text(QAccessible::Description),
              QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
   }
 

@@ -29,9 +29,11 @@ int FocusedCell(WindowFixture& f) {
 }
 
 Qt::Key KeyNamed(const QString& name) {
-  static const std::map<QString, Qt::Key> kKeys{
-      {"left", Qt::Key_Left}, {"right", Qt::Key_Right}, {"up", Qt::Key_Up},
-      {"down", Qt::Key_Down}, {"space", Qt::Key_Space}};
+  static const std::map<QString, Qt::Key> kKeys{{"left", Qt::Key_Left},
+                                                {"right", Qt::Key_Right},
+                                                {"up", Qt::Key_Up},
+                                                {"down", Qt::Key_Down},
+                                                {"space", Qt::Key_Space}};
   if (name.size() == 1 && name[0].isDigit()) return static_cast<Qt::Key>(Qt::Key_0 + name.toInt());
   return kKeys.at(name);
 }
@@ -236,20 +238,25 @@ class KeyboardTest : public QObject {
     const qreal dpr = focused.devicePixelRatio();
     for (const QPoint& device : Differences(focused, unfocused)) {
       const QPoint p(qFloor(device.x() / dpr), qFloor(device.y() / dpr));
-      QVERIFY2(frameRegion.contains(p), qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+      QVERIFY2(frameRegion.contains(p),
+               qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
       const QPointF centre = (QPointF(device) + QPointF(0.5, 0.5)) / dpr;
       QVERIFY2(DistanceFromMark(g, cell, mark, centre) > 11,
-               qPrintable(QStringLiteral("over the mark at (%1, %2)").arg(centre.x()).arg(centre.y())));
+               qPrintable(
+                   QStringLiteral("over the mark at (%1, %2)").arg(centre.x()).arg(centre.y())));
     }
     // The frame's corners and the middles of its sides are blue wherever
     // the mark leaves room, on an empty cell all of them; at least some
     // of the frame shows on any cell.
     const int in = width / 2;
-    const QList<QPoint> samples{
-        outer.topLeft() + QPoint(in, in), outer.topRight() + QPoint(-in, in),
-        outer.bottomLeft() + QPoint(in, -in), outer.bottomRight() - QPoint(in, in),
-        QPoint(outer.center().x(), outer.top() + in), QPoint(outer.center().x(), outer.bottom() - in),
-        QPoint(outer.left() + in, outer.center().y()), QPoint(outer.right() - in, outer.center().y())};
+    const QList<QPoint> samples{outer.topLeft() + QPoint(in, in),
+                                outer.topRight() + QPoint(-in, in),
+                                outer.bottomLeft() + QPoint(in, -in),
+                                outer.bottomRight() - QPoint(in, in),
+                                QPoint(outer.center().x(), outer.top() + in),
+                                QPoint(outer.center().x(), outer.bottom() - in),
+                                QPoint(outer.left() + in, outer.center().y()),
+                                QPoint(outer.right() - in, outer.center().y())};
     int shown = 0;
     for (const QPoint& p : samples) {
       if (DistanceFromMark(g, cell, mark, QPointF(p) + QPointF(0.5, 0.5)) < 14) continue;

@@ -185,8 +185,8 @@ class PaintingTest : public QObject {
 
   void originMidPixelIsSnappedToAWholePixel_data() {
     QTest::addColumn<qreal>("dpr");
-    QTest::addColumn<qreal>("shift");     // in device pixels
-    QTest::addColumn<int>("landsOn");     // the whole device pixel it moves to
+    QTest::addColumn<qreal>("shift");  // in device pixels
+    QTest::addColumn<int>("landsOn");  // the whole device pixel it moves to
     QTest::newRow("a quarter pixel at 1.25x") << 1.25 << 3.25 << 3;
     QTest::newRow("three quarters at 1.25x") << 1.25 << 3.75 << 4;
     QTest::newRow("a half pixel at 1.5x") << 1.5 << 1.4 << 1;
@@ -217,13 +217,13 @@ class PaintingTest : public QObject {
     const QSize size(185, 169);
     const QImage zero = RenderScore(size, dpr, {0, 0, 0});
     QCOMPARE(zero.size(), size * dpr);
-    QVERIFY(IsColour(PixelAt(zero, 30, 30), kNavy));       // cross centre
+    QVERIFY(IsColour(PixelAt(zero, 30, 30), kNavy));  // cross centre
     QVERIFY(IsColour(PixelAt(zero, 14, 14), kNavy));
-    QVERIFY(IsColour(PixelAt(zero, 30, 75), kBlack));      // equals sign
+    QVERIFY(IsColour(PixelAt(zero, 30, 75), kBlack));  // equals sign
     QVERIFY(IsColour(PixelAt(zero, 30, 85), kBlack));
     QVERIFY(IsColour(PixelAt(zero, 30, 80), kLightGrey));
-    QVERIFY(IsColour(PixelAt(zero, 14, 130), kRed));       // circle ring
-    QVERIFY(IsColour(PixelAt(zero, 30, 130), kLightGrey)); // its grey inside
+    QVERIFY(IsColour(PixelAt(zero, 14, 130), kRed));        // circle ring
+    QVERIFY(IsColour(PixelAt(zero, 30, 130), kLightGrey));  // its grey inside
     QVERIFY(IsColour(PixelAt(zero, 0, 0), kLightGrey));
     QVERIFY(IsColour(PixelAt(zero, 184, 168), kLightGrey));
 

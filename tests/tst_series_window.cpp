@@ -35,8 +35,6 @@ void RunSeriesWith(WindowFixture& f, int games, const std::function<void()>& dur
   QVERIFY2(done, "the series ended before the test could act in it");
 }
 
-
-
 }  // namespace
 
 class SeriesWindowTest : public QObject {
@@ -63,7 +61,7 @@ class SeriesWindowTest : public QObject {
     QVERIFY(!s.gameActive);
     QVERIFY(s.draws >= 20);
     QCOMPARE(s.crossWins + s.circleWins, 0);  // full intelligence draws every game
-    QCOMPARE(Marks(s.board), 9);               // the stopping game was played out
+    QCOMPARE(Marks(s.board), 9);              // the stopping game was played out
     // The counts stay on display.
     QTRY_COMPARE(Grab(ScoreViewOf(f.window)),
                  RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(),
@@ -121,7 +119,8 @@ class SeriesWindowTest : public QObject {
     WindowFixture f;
     QEventLoop loop;
     QElapsedTimer sinceClose;
-    QTimer::singleShot(0, &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); });
+    QTimer::singleShot(0, &f.window,
+                       [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); });
     QTimer::singleShot(100, &f.window, [&] {
       QVERIFY(f.state().seriesRunning);
       sinceClose.start();

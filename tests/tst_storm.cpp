@@ -28,8 +28,8 @@
 #include <functional>
 #include <random>
 
-#include "window/boardgeometry.h"
 #include "pixels.h"
+#include "window/boardgeometry.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -110,24 +110,36 @@ class Storm {
 
   // Runs the whole storm and returns when no series loop is left running.
   void Run() {
-    QMetaObject::invokeMethod(&f_.window, [this] { Step(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &f_.window, [this] { Step(); }, Qt::QueuedConnection);
     loop_.exec();
   }
 
  private:
-  enum class Kind { Board, NewGame, Series, CheckBox, Type, Enter, Space, Focus,
-                     Resize, HideShow, Wait, Look };
+  enum class Kind {
+    kBoard,
+    kNewGame,
+    kSeries,
+    kCheckBox,
+    kType,
+    kEnter,
+    kSpace,
+    kFocus,
+    kResize,
+    kHideShow,
+    kWait,
+    kLook
+  };
 
-  Snapshot Snap(bool loop) const {
-    return {f_.state(), loop, ClockLabel(f_.window)->text()};
-  }
+  Snapshot Snap(bool loop) const { return {f_.state(), loop, ClockLabel(f_.window)->text()}; }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
   void Queue(int ms = 0) {
     if (ms == 0)
-      QMetaObject::invokeMethod(&f_.window, [this] { Step(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &f_.window, [this] { Step(); }, Qt::QueuedConnection);
     else
       QTimer::singleShot(ms, &f_.window, [this] { Step(); });
   }
@@ -135,9 +147,13 @@ class Storm {
   void Fail(const QString& what) {
     if (!failure_.isEmpty()) return;
     QStringList recent(history_.begin(), history_.end());
-    failure_ = QStringLiteral("storm seed %1 (replay with TICTAC_STORM_SEED=%1), event %2 of %3: %4\n"
-                              "  last actions, oldest first:\n    %5")
-                   .arg(seed_).arg(sent_).arg(budget_).arg(what, recent.join(QStringLiteral("\n    ")));
+    failure_ = QStringLiteral(
+                   "storm seed %1 (replay with TICTAC_STORM_SEED=%1), event %2 of %3: %4\n"
+                   "  last actions, oldest first:\n    %5")
+                   .arg(seed_)
+                   .arg(sent_)
+                   .arg(budget_)
+                   .arg(what, recent.join(QStringLiteral("\n    ")));
   }
 
   void Note(const QString& action) {
@@ -175,16 +191,19 @@ class Storm {
   Kind Pick(bool loop) {
     const bool visible = f_.window.isVisible();
     // A series that has run for long gets stopped, as a person would.
-    if (loop && visible && nestedSteps_ > 400 && !f_.state().seriesIdle) return Kind::Series;
+    if (loop && visible && nestedSteps_ > 400 && !f_.state().seriesIdle) return Kind::kSeries;
     if (!visible) {
       const int r = Uniform(0, 9);
-      return r < 5 ? Kind::HideShow : r < 7 ? Kind::Resize : Kind::Wait;
+      return r < 5 ? Kind::kHideShow : r < 7 ? Kind::kResize : Kind::kWait;
     }
-    struct Weight { Kind kind; int weight; };
+    struct Weight {
+      Kind kind;
+      int weight;
+    };
     static constexpr Weight kWeights[] = {
-        {Kind::Board, 46}, {Kind::NewGame, 6}, {Kind::Series, 4}, {Kind::CheckBox, 3},
-        {Kind::Type, 6},   {Kind::Enter, 4},   {Kind::Space, 2},  {Kind::Focus, 4},
-        {Kind::Resize, 5}, {Kind::HideShow, 1}, {Kind::Wait, 2},   {Kind::Look, 1},
+        {Kind::kBoard, 46}, {Kind::kNewGame, 6},  {Kind::kSeries, 4}, {Kind::kCheckBox, 3},
+        {Kind::kType, 6},   {Kind::kEnter, 4},    {Kind::kSpace, 2},  {Kind::kFocus, 4},
+        {Kind::kResize, 5}, {Kind::kHideShow, 1}, {Kind::kWait, 2},   {Kind::kLook, 1},
     };
     int total = 0;
     for (const auto& w : kWeights) total += w.weight;
@@ -193,7 +212,7 @@ class Storm {
       if (r < w.weight) return w.kind;
       r -= w.weight;
     }
-    return Kind::Board;
+    return Kind::kBoard;
   }
 
   void Act(bool loop) {
@@ -205,18 +224,18 @@ class Storm {
     int delay = 0;
     const Kind kind = Pick(loop);
     switch (kind) {
-      case Kind::Board: {
+      case Kind::kBoard: {
         Queue();
         ClickBoard(loop);
         break;
       }
-      case Kind::NewGame:
+      case Kind::kNewGame:
         Note(QStringLiteral("click Neues Spiel"));
         mayNewGame_ = true;
         Queue();
         QTest::mouseClick(NewGameButton(w), Qt::LeftButton);
         break;
-      case Kind::Series:
+      case Kind::kSeries:
         Note(QStringLiteral("click %1").arg(SeriesButton(w)->text()));
         maySeries_ = true;
         restartPending_ |= loop;
@@ -228,25 +247,27 @@ class Storm {
           QTest::mouseClick(SeriesButton(w), Qt::LeftButton);
           // The caption answers a stop request at once, not when the loop ends.
           if (stop && SeriesButton(w)->text() != kSeriesCaption)
-            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"").arg(SeriesButton(w)->text()));
+            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"")
+                     .arg(SeriesButton(w)->text()));
         }
         break;
-      case Kind::CheckBox:
+      case Kind::kCheckBox:
         Note(QStringLiteral("click Computer beginnt"));
         Queue();
         QTest::mouseClick(ComputerBeginsBox(w), Qt::LeftButton);
         break;
-      case Kind::Type:
+      case Kind::kType:
         Queue();
         Type();
         break;
-      case Kind::Enter:
-      case Kind::Space: {
+      case Kind::kEnter:
+      case Kind::kSpace: {
         QWidget* target = KeyTarget();
-        const Qt::Key key = kind == Kind::Space ? Qt::Key_Space
+        const Qt::Key key = kind == Kind::kSpace ? Qt::Key_Space
                             : Chance(0.8)        ? Qt::Key_Return
                                                  : Qt::Key_Enter;
-        Note(QStringLiteral("key %1 on %2").arg(key == Qt::Key_Space ? "Space" : "Enter")
+        Note(QStringLiteral("key %1 on %2")
+                 .arg(key == Qt::Key_Space ? "Space" : "Enter")
                  .arg(target->metaObject()->className()));
         mayNewGame_ = maySeries_ = true;
         restartPending_ |= loop;
@@ -254,21 +275,22 @@ class Storm {
         QTest::keyClick(target, key);
         break;
       }
-      case Kind::Focus: {
+      case Kind::kFocus: {
         Queue();
         if (Chance(0.3)) {
           QWidget* target = KeyTarget();
           Note(QStringLiteral("Tab"));
           QTest::keyClick(target, Qt::Key_Tab, Chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
-          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w), IntelligenceFieldOf(w), &w};
+          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w),
+                                      IntelligenceFieldOf(w), &w};
           QWidget* target = targets[Uniform(0, 4)];
           Note(QStringLiteral("focus %1").arg(target->metaObject()->className()));
           target->setFocus(Qt::OtherFocusReason);
         }
         break;
       }
-      case Kind::Resize: {
+      case Kind::kResize: {
         // The board view gets the width beyond the side panel; tiny views,
         // those whose cells are zero wide (61..66 px) among them, and back.
         const int r = Uniform(0, 9);
@@ -283,7 +305,7 @@ class Storm {
         w.resize(size);
         break;
       }
-      case Kind::HideShow:
+      case Kind::kHideShow:
         Queue();
         if (w.isVisible()) {
           Note(QStringLiteral("hide"));
@@ -293,7 +315,7 @@ class Storm {
           w.show();
         }
         break;
-      case Kind::Wait: {
+      case Kind::kWait: {
         // Mostly short; now and then long enough for a couple of ticks.
         const int ms = Chance(0.9) ? Uniform(0, 5) : Uniform(0, 120);
         if (Chance(0.5)) {
@@ -308,7 +330,7 @@ class Storm {
         }
         break;
       }
-      case Kind::Look:
+      case Kind::kLook:
         pumping_ = true;
         Look(loop);
         pumping_ = false;
@@ -318,7 +340,7 @@ class Storm {
     Check(loop);
     // A wait queues its successor only now, so nothing of the storm runs
     // while it pumps.
-    if (kind == Kind::Wait) Queue(delay);
+    if (kind == Kind::kWait) Queue(delay);
   }
 
   QWidget* KeyTarget() {
@@ -330,10 +352,11 @@ class Storm {
 
   void Type() {
     QSpinBox* spin = IntelligenceFieldOf(f_.window);
-    static const char* const kTexts[] = {"0",  "1",   "5",   "12",  "42", "77", "99", "100",
-                                         "101", "150", "999", "-",  "-5", "+3", "abc", "x9",
-                                         " ",  "",    "00",  "1e2"};
-    const QString text = QString::fromLatin1(kTexts[Uniform(0, static_cast<int>(std::size(kTexts)) - 1)]);
+    static const char* const kTexts[] = {"0",   "1",   "5",   "12",  "42", "77", "99",
+                                         "100", "101", "150", "999", "-",  "-5", "+3",
+                                         "abc", "x9",  " ",   "",    "00", "1e2"};
+    const QString text = QString::fromLatin1(
+        kTexts[Uniform(0, static_cast<int>(std::size(kTexts)) - 1)]);
     const int how = Uniform(0, 9);
     if (how < 6) {
       Note(QStringLiteral("type \"%1\" into an emptied Intelligenz").arg(text));
@@ -344,7 +367,7 @@ class Storm {
       Note(QStringLiteral("type \"%1\" at the cursor").arg(text));
       QTest::keyClicks(spin, text);
     } else {
-      const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+      const Qt::Key keys[] = {Qt::Key_Up,        Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                               Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End};
       const Qt::Key key = keys[Uniform(0, static_cast<int>(std::size(keys)) - 1)];
       Note(QStringLiteral("key %1 in Intelligenz").arg(int(key), 0, 16));
@@ -376,8 +399,9 @@ class Storm {
     }
     // QTest clicks the centre when given the null point.
     if (at.isNull()) at.setY(1);
-    const Qt::MouseButton button =
-        Chance(0.85) ? Qt::LeftButton : Chance(0.5) ? Qt::RightButton : Qt::MiddleButton;
+    const Qt::MouseButton button = Chance(0.85)  ? Qt::LeftButton
+                                   : Chance(0.5) ? Qt::RightButton
+                                                 : Qt::MiddleButton;
     const Qt::KeyboardModifiers mods = Chance(0.9) ? Qt::NoModifier : Qt::ShiftModifier;
     Note(QStringLiteral("click board %1,%2 in %3x%4").arg(at.x()).arg(at.y()).arg(w).arg(h));
 
@@ -391,17 +415,21 @@ class Storm {
       if (after.board[i] != before.board[i]) ++changed, cell = i;
     if (!before.gameActive || loop) {
       if (after.board != before.board || after.computerToMove != before.computerToMove)
-        return Fail(QStringLiteral("a click outside an interactive game changed %1 into %2")
-                        .arg(QString::fromStdString(before.board), QString::fromStdString(after.board)));
+        return Fail(
+            QStringLiteral("a click outside an interactive game changed %1 into %2")
+                .arg(QString::fromStdString(before.board), QString::fromStdString(after.board)));
       return;
     }
     if (changed > 1) return Fail(QStringLiteral("one click changed %1 cells").arg(changed));
     if (changed == 1) {
       const char mark = before.computerToMove ? kCircle : kCross;
       if (before.board[cell] != kEmpty || after.board[cell] != mark)
-        return Fail(QStringLiteral("the click wrote '%1' into cell %2 of %3; the side to move is '%4'")
-                        .arg(after.board[cell]).arg(cell + 1)
-                        .arg(QString::fromStdString(before.board)).arg(mark));
+        return Fail(
+            QStringLiteral("the click wrote '%1' into cell %2 of %3; the side to move is '%4'")
+                .arg(after.board[cell])
+                .arg(cell + 1)
+                .arg(QString::fromStdString(before.board))
+                .arg(mark));
       if (after.computerToMove == before.computerToMove)
         return Fail(QStringLiteral("a mark was placed but the move was not handed over"));
     } else if (after.computerToMove != before.computerToMove) {
@@ -416,9 +444,12 @@ class Storm {
     if (inside) {
       const int expected = inCol / g.cell * 3 + inRow / g.cell;
       if (before.board[expected] == kEmpty && cell != expected)
-        return Fail(QStringLiteral("a click inside empty cell %1 did not mark it").arg(expected + 1));
+        return Fail(
+            QStringLiteral("a click inside empty cell %1 did not mark it").arg(expected + 1));
       if (before.board[expected] != kEmpty && changed != 0)
-        return Fail(QStringLiteral("a click on taken cell %1 marked cell %2").arg(expected + 1).arg(cell + 1));
+        return Fail(QStringLiteral("a click on taken cell %1 marked cell %2")
+                        .arg(expected + 1)
+                        .arg(cell + 1));
     } else if (farOut && changed != 0) {
       return Fail(QStringLiteral("a click far outside the grid marked cell %1").arg(cell + 1));
     }
@@ -430,10 +461,12 @@ class Storm {
     MainWindow& w = f_.window;
     const GameState& s = f_.state();
     const bool interactive = s.gameActive || !s.resultText.empty();
-    if (loop || !w.isVisible() || !interactive || BoardViewOf(w)->width() <= 0 || BoardViewOf(w)->height() <= 0)
+    if (loop || !w.isVisible() || !interactive || BoardViewOf(w)->width() <= 0 ||
+        BoardViewOf(w)->height() <= 0)
       return;
     Note(QStringLiteral("look at the board"));
-    if (!QTest::qWaitForWindowExposed(&w)) return Fail(QStringLiteral("the shown window is not exposed"));
+    if (!QTest::qWaitForWindowExposed(&w))
+      return Fail(QStringLiteral("the shown window is not exposed"));
     // Paint what is pending without letting a tick move in between.
     const bool timer = TurnTimerOf(w)->isActive();
     TurnTimerOf(w)->stop();
@@ -444,7 +477,8 @@ class Storm {
     const int worst = WorstChannel(shown, expected);
     if (worst > 3)
       Fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
-               .arg(QString::fromStdString(s.board)).arg(worst));
+               .arg(QString::fromStdString(s.board))
+               .arg(worst));
   }
 
   void Check(bool loop) {
@@ -455,14 +489,27 @@ class Storm {
     const MainWindow& w = f_.window;
     const QString why = Violation(now, mayNewGame_, maySeries_);
     if (!why.isEmpty()) {
-      Fail(why + QStringLiteral("\n  before: %1 %2+%3+%4 \"%5\" active=%6 idle=%7 running=%8"
-                                "\n  now:    %9 %10+%11+%12 \"%13\" active=%14 idle=%15 running=%16 caption=%17")
-                     .arg(QString::fromStdString(p.board)).arg(p.crossWins).arg(p.draws).arg(p.circleWins)
-                     .arg(QString::fromStdString(p.resultText)).arg(p.gameActive).arg(p.seriesIdle)
-                     .arg(p.seriesRunning)
-                     .arg(QString::fromStdString(n.board)).arg(n.crossWins).arg(n.draws).arg(n.circleWins)
-                     .arg(QString::fromStdString(n.resultText)).arg(n.gameActive).arg(n.seriesIdle)
-                     .arg(n.seriesRunning).arg(SeriesButton(w)->text()));
+      Fail(why +
+           QStringLiteral(
+               "\n  before: %1 %2+%3+%4 \"%5\" active=%6 idle=%7 running=%8"
+               "\n  now:    %9 %10+%11+%12 \"%13\" active=%14 idle=%15 running=%16 caption=%17")
+               .arg(QString::fromStdString(p.board))
+               .arg(p.crossWins)
+               .arg(p.draws)
+               .arg(p.circleWins)
+               .arg(QString::fromStdString(p.resultText))
+               .arg(p.gameActive)
+               .arg(p.seriesIdle)
+               .arg(p.seriesRunning)
+               .arg(QString::fromStdString(n.board))
+               .arg(n.crossWins)
+               .arg(n.draws)
+               .arg(n.circleWins)
+               .arg(QString::fromStdString(n.resultText))
+               .arg(n.gameActive)
+               .arg(n.seriesIdle)
+               .arg(n.seriesRunning)
+               .arg(SeriesButton(w)->text()));
       return;
     }
     const GameState& s = now.s;
@@ -486,15 +533,20 @@ class Storm {
         n.resultText != kTextDraw)
       return QStringLiteral("unknown result text");
     if (ResultLabel(w)->text() != QString::fromStdString(n.resultText))
-      return QStringLiteral("the result label shows \"%1\", not the result").arg(ResultLabel(w)->text());
+      return QStringLiteral("the result label shows \"%1\", not the result")
+          .arg(ResultLabel(w)->text());
     if (n.gameActive != TurnTimerOf(w)->isActive())
-      return QStringLiteral("gameActive %1 but the timer %2").arg(n.gameActive).arg(TurnTimerOf(w)->isActive());
+      return QStringLiteral("gameActive %1 but the timer %2")
+          .arg(n.gameActive)
+          .arg(TurnTimerOf(w)->isActive());
     if (n.seriesRunning != loop)
       return QStringLiteral("seriesRunning is %1 while a series loop %2 on the stack")
-          .arg(n.seriesRunning).arg(loop ? "is" : "is not");
+          .arg(n.seriesRunning)
+          .arg(loop ? "is" : "is not");
     if (!n.seriesIdle && !loop) return QStringLiteral("seriesIdle is false with no series loop");
     if (!loop && SeriesButton(w)->text() != kSeriesCaption)
-      return QStringLiteral("the series button reads \"%1\" with no series loop").arg(SeriesButton(w)->text());
+      return QStringLiteral("the series button reads \"%1\" with no series loop")
+          .arg(SeriesButton(w)->text());
     if (loop && !n.seriesIdle && SeriesButton(w)->text() != kStopCaption)
       return QStringLiteral("a running series without \"Abbruch\"");
     if (n.crossWins < 0 || n.circleWins < 0 || n.draws < 0 || n.draws > kSeriesDrawLimit)
@@ -503,9 +555,12 @@ class Storm {
     // range or not; text that is no number reads 0.
     const int intelligence = const_cast<MainWindow&>(w).Intelligence();
     bool isNumber = false;
-    const int shown = IntelligenceFieldOf(w)->locale().toInt(IntelligenceFieldOf(w)->cleanText().trimmed(), &isNumber);
+    const int shown = IntelligenceFieldOf(w)->locale().toInt(
+        IntelligenceFieldOf(w)->cleanText().trimmed(), &isNumber);
     if (intelligence != (isNumber ? shown : 0))
-      return QStringLiteral("intelligence %1 from \"%2\"").arg(intelligence).arg(IntelligenceFieldOf(w)->text());
+      return QStringLiteral("intelligence %1 from \"%2\"")
+          .arg(intelligence)
+          .arg(IntelligenceFieldOf(w)->text());
 
     const int crosses = Count(n.board, kCross), circles = Count(n.board, kCircle);
     if (loop) {
@@ -518,7 +573,9 @@ class Storm {
     } else {
       if (std::abs(crosses - circles) > 1)
         return QStringLiteral("interactive board %1 with %2 crosses and %3 circles")
-            .arg(board).arg(crosses).arg(circles);
+            .arg(board)
+            .arg(crosses)
+            .arg(circles);
       if (n.gameActive) {
         if (!n.resultText.empty()) return QStringLiteral("a result text in a running game");
         if (BoardResult(n.board) != Result::kOpen)
@@ -546,14 +603,16 @@ class Storm {
     if (!prev_.loop && !loop && !maySeries) {
       // Interactive play: each result shown is counted once, by its kind.
       const bool shown = p.resultText.empty() && !n.resultText.empty();
-      const int dx = n.crossWins - p.crossWins, dd = n.draws - p.draws,
-                do_ = n.circleWins - p.circleWins;
-      const int want_x = shown && n.resultText == kTextCrossWins;
-      const int want_d = shown && n.resultText == kTextDraw;
-      const int want_o = shown && n.resultText == kTextCircleWins;
-      if (dx != want_x || dd != want_d || do_ != want_o)
+      const int crossDelta = n.crossWins - p.crossWins, drawDelta = n.draws - p.draws,
+                circleDelta = n.circleWins - p.circleWins;
+      const int wantCross = shown && n.resultText == kTextCrossWins;
+      const int wantDraw = shown && n.resultText == kTextDraw;
+      const int wantCircle = shown && n.resultText == kTextCircleWins;
+      if (crossDelta != wantCross || drawDelta != wantDraw || circleDelta != wantCircle)
         return QStringLiteral("counters moved by %1/%2/%3 for \"%4\" after \"%5\"")
-            .arg(dx).arg(dd).arg(do_)
+            .arg(crossDelta)
+            .arg(drawDelta)
+            .arg(circleDelta)
             .arg(QString::fromStdString(n.resultText), QString::fromStdString(p.resultText));
       if (!mayNewGame) {
         // Without a button nothing restarts: marks stay, results stay, and a
@@ -605,8 +664,10 @@ class StormTest : public QObject {
     f.window.activateWindow();
     Storm storm(f, seed, events);
     storm.Run();
-    qInfo("storm seed %u: %ld events, %d games won or drawn, %d series started, %d looks at the board",
-          seed, storm.Sent(), storm.Results(), storm.SeriesStarted(), storm.Looks());
+    qInfo(
+        "storm seed %u: %ld events, %d games won or drawn, %d series started, %d looks at the "
+        "board",
+        seed, storm.Sent(), storm.Results(), storm.SeriesStarted(), storm.Looks());
     if (!storm.Failure().isEmpty()) qWarning("%s", qPrintable(storm.Failure()));
     QVERIFY2(storm.Failure().isEmpty(), "the storm broke an invariant, see above");
     QCOMPARE(storm.Sent(), events);
@@ -635,7 +696,8 @@ class StormTest : public QObject {
     QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(!f.state().computerToMove);  // no tick changes the board now
-    const QImage empty = RenderBoard(BoardViewOf(f.window)->size(), f.window.devicePixelRatioF(), kEmptyBoard);
+    const QImage empty = RenderBoard(BoardViewOf(f.window)->size(), f.window.devicePixelRatioF(),
+                                     kEmptyBoard);
     QTRY_VERIFY2(WorstChannel(SettledBoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
@@ -656,7 +718,9 @@ class StormTest : public QObject {
     QFETCH(int, moment);
     const std::uint32_t seed = StormSeed() + static_cast<std::uint32_t>(moment);
     std::mt19937 rng(seed);
-    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto uniform = [&](int lo, int hi) {
+      return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     for (int round = 0; round < 6; ++round) {
       WindowFixture f(seed + static_cast<std::uint32_t>(round));
       MainWindow& w = f.window;
@@ -707,9 +771,11 @@ class StormTest : public QObject {
       }
       const int code = QApplication::exec();
 
-      QVERIFY2(!watchdogFired, qPrintable(where + ": the event loop did not return after the close"));
+      QVERIFY2(!watchdogFired,
+               qPrintable(where + ": the event loop did not return after the close"));
       if (moment == 1) QVERIFY2(atClose.seriesRunning && !atClose.seriesIdle, qPrintable(where));
-      if (moment == 0) QVERIFY2(atClose.gameActive || !atClose.resultText.empty(), qPrintable(where));
+      if (moment == 0)
+        QVERIFY2(atClose.gameActive || !atClose.resultText.empty(), qPrintable(where));
       QCOMPARE(code, 0);
       QVERIFY2(w.isHidden(), qPrintable(where));
       // What the loop left pending must not start anything either.
@@ -728,7 +794,9 @@ class StormTest : public QObject {
       QVERIFY2(s.crossWins >= atClose.crossWins && s.draws >= atClose.draws &&
                    s.circleWins >= atClose.circleWins && games(s) - games(atClose) <= 1,
                qPrintable(QStringLiteral("%1: %2 games at the close, %3 after it")
-                              .arg(where).arg(games(atClose)).arg(games(s))));
+                              .arg(where)
+                              .arg(games(atClose))
+                              .arg(games(s))));
     }
   }
 };

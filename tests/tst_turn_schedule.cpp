@@ -74,7 +74,9 @@ std::vector<Action> Script(std::uint32_t seed, long length) {
   for (long at = uniform(0, 2000); at < length;) {
     const long roll = uniform(0, 99);
     actions.push_back({at, roll < 12 ? 0 : static_cast<int>(uniform(1, 9)), uniform(0, 2) == 0});
-    at += roll < 3 ? uniform(60000, 4000000) : roll < 10 ? uniform(5000, 120000) : uniform(30, 3000);
+    at += roll < 3    ? uniform(60000, 4000000)
+          : roll < 10 ? uniform(5000, 120000)
+                      : uniform(30, 3000);
   }
   return actions;
 }
@@ -185,19 +187,20 @@ class TurnScheduleTest : public QObject {
       const Seen& want = all.ticks[i];
       const Seen& got = scheduled.ticks[i];
       if (got == want) continue;
-      QFAIL(qPrintable(QStringLiteral("at %1 ms: every tick shows %2 \"%3\" \"%4\", the schedule %5 "
-                                      "\"%6\" \"%7\"")
-                           .arg(want.at)
-                           .arg(QString::fromStdString(want.board), QString::fromStdString(want.clock),
-                                QString::fromStdString(want.result),
-                                QString::fromStdString(got.board), QString::fromStdString(got.clock),
-                                QString::fromStdString(got.result))));
+      QFAIL(qPrintable(
+          QStringLiteral("at %1 ms: every tick shows %2 \"%3\" \"%4\", the schedule %5 "
+                         "\"%6\" \"%7\"")
+              .arg(want.at)
+              .arg(QString::fromStdString(want.board), QString::fromStdString(want.clock),
+                   QString::fromStdString(want.result), QString::fromStdString(got.board),
+                   QString::fromStdString(got.clock), QString::fromStdString(got.result))));
     }
     QCOMPARE(scheduled.ticks.size(), all.ticks.size());
     // The point of it: the timer sleeps through the ticks that change
     // nothing, about a second's worth of them at a time.
     QVERIFY2(scheduled.delivered * 10 < all.delivered,
-             qPrintable(QStringLiteral("%1 of %2 ticks").arg(scheduled.delivered).arg(all.delivered)));
+             qPrintable(
+                 QStringLiteral("%1 of %2 ticks").arg(scheduled.delivered).arg(all.delivered)));
   }
 };
 

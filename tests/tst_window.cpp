@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <cmath>
 #include <QTest>
+#include <cmath>
 
 #include "pixels.h"
 #include "window/painting.h"
@@ -22,12 +22,12 @@ QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format
 QPalette DarkPalette() {
   QPalette dark;
   const QColor window(53, 53, 53), base(35, 35, 35), light(230, 230, 230);
-  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase,
-                          QPalette::ToolTipBase})
+  for (const auto role :
+       {QPalette::Window, QPalette::Button, QPalette::AlternateBase, QPalette::ToolTipBase})
     dark.setColor(role, window);
   dark.setColor(QPalette::Base, base);
-  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                          QPalette::ToolTipText})
+  for (const auto role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
     dark.setColor(role, light);
   dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
   dark.setColor(QPalette::HighlightedText, Qt::black);
@@ -80,7 +80,9 @@ class WindowTest : public QObject {
     QVERIFY(!f.state().computerToMove);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins + f.state().draws + f.state().circleWins, 0);
-    QCOMPARE(Grab(ScoreViewOf(f.window)), Opaque(RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(), {0, 0, 0})));
+    QCOMPARE(Grab(ScoreViewOf(f.window)),
+             Opaque(RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(),
+                                {0, 0, 0})));
     QCOMPARE(Grab(BoardViewOf(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
   }
 
@@ -120,9 +122,12 @@ class WindowTest : public QObject {
 
     // The views show it: a cross on cell 8, and the score view as rendered
     // for one cross win.
-    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardViewOf(f.window)), f.CellCentre(8).x(), f.CellCentre(8).y()), kNavy));
+    QTRY_VERIFY(
+        IsColour(PixelAt(Grab(BoardViewOf(f.window)), f.CellCentre(8).x(), f.CellCentre(8).y()),
+                 kNavy));
     const QImage score = Grab(ScoreViewOf(f.window));
-    QCOMPARE(score, Opaque(RenderScore(ScoreViewOf(f.window)->size(), score.devicePixelRatio(), {1, 0, 0})));
+    QCOMPARE(score, Opaque(RenderScore(ScoreViewOf(f.window)->size(), score.devicePixelRatio(),
+                                       {1, 0, 0})));
 
     // The game is over: clicks change nothing, the timer stays off.
     f.ClickCell(4);
@@ -173,9 +178,12 @@ class WindowTest : public QObject {
   void timeFormatDropsTheZone_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("format");
-    QTest::newRow("German") << "de_DE" << "HH:mm:ss";
-    QTest::newRow("US English") << "en_US" << "h:mm:ss AP";
-    QTest::newRow("British English") << "en_GB" << "HH:mm:ss";
+    QTest::newRow("German") << "de_DE"
+                            << "HH:mm:ss";
+    QTest::newRow("US English") << "en_US"
+                                << "h:mm:ss AP";
+    QTest::newRow("British English") << "en_GB"
+                                     << "HH:mm:ss";
   }
   void timeFormatDropsTheZone() {
     QFETCH(QString, locale);
@@ -193,9 +201,11 @@ class WindowTest : public QObject {
     WindowFixture f;
     QVERIFY(f.PlayCross(1));
     QVERIFY(f.state().board != kEmptyBoard);
-    QWidget* target = focus == "computerBeginsBox" ? static_cast<QWidget*>(ComputerBeginsBox(f.window))
-                      : focus == "intelligenceField"   ? static_cast<QWidget*>(IntelligenceFieldOf(f.window))
-                                           : NewGameButton(f.window);
+    QWidget* target = focus == "computerBeginsBox"
+                          ? static_cast<QWidget*>(ComputerBeginsBox(f.window))
+                      : focus == "intelligenceField"
+                          ? static_cast<QWidget*>(IntelligenceFieldOf(f.window))
+                          : NewGameButton(f.window);
     f.window.activateWindow();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
@@ -274,7 +284,8 @@ class WindowTest : public QObject {
     // the rounding of the cell size.
     const QPoint centre = f.CellCentre(5);
     QVERIFY(qAbs(centre.x() - 1199 / 2) <= 2 && qAbs(centre.y() - 900 / 2) <= 2);
-    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardViewOf(f.window)), centre.x() - 100, centre.y()), Qt::white));
+    QTRY_VERIFY(
+        IsColour(PixelAt(Grab(BoardViewOf(f.window)), centre.x() - 100, centre.y()), Qt::white));
     f.ClickCell(5);
     QCOMPARE(f.state().board[4], kCross);
   }
@@ -334,7 +345,8 @@ class WindowTest : public QObject {
     // Each label holds its whole text in the font the package brings, and
     // the "%" after the spin field is not hidden under it.
     WindowFixture f;
-    for (QLabel* label : {IntelligenceLabel(f.window), ResultsHeading(f.window), HelpText(f.window)}) {
+    for (QLabel* label :
+         {IntelligenceLabel(f.window), ResultsHeading(f.window), HelpText(f.window)}) {
       const QFontMetrics metrics(label->font());
       const QRect text = metrics.boundingRect(QRect(QPoint(0, 0), QSize(10000, 10000)),
                                               Qt::AlignLeft | Qt::AlignTop, label->text());
@@ -348,8 +360,8 @@ class WindowTest : public QObject {
     }
     QLabel* intelligence = IntelligenceLabel(f.window);
     const QString caption = intelligence->text();
-    const int percent =
-        intelligence->x() + QFontMetrics(intelligence->font()).horizontalAdvance(caption.chopped(1));
+    const int percent = intelligence->x() +
+                        QFontMetrics(intelligence->font()).horizontalAdvance(caption.chopped(1));
     QVERIFY(caption.endsWith(u'%'));
     QVERIFY2(percent > IntelligenceFieldOf(f.window)->geometry().right(),
              qPrintable(QStringLiteral("the %% at x %1, the field ends at %2")
@@ -407,22 +419,29 @@ class WindowTest : public QObject {
   void intelligenceIsTheTextAsTyped_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("intelligence");  // as the computer reads it, uncommitted
+    QTest::addColumn<int>("intelligence");   // as the computer reads it, uncommitted
     QTest::addColumn<QString>("committed");  // what the field shows on leaving it
     const QString arabic = QStringLiteral("ar_EG");
-    QTest::newRow("a number") << "de_DE" << "42" << 42 << "42";
-    QTest::newRow("emptied commits as the minimum") << "de_DE" << "" << 0 << "0";
-    QTest::newRow("zero") << "de_DE" << "0" << 0 << "0";
-    QTest::newRow("above 100 plays as typed") << "de_DE" << "150" << 150 << "100";
-    QTest::newRow("below 0 plays as typed") << "de_DE" << "-5" << -5 << "0";
-    QTest::newRow("letters are refused") << "de_DE" << "abc" << 0 << "0";
-    QTest::newRow("leading zeros") << "de_DE" << "007" << 7 << "7";
-    QTest::newRow("Arabic-Indic digits") << arabic << QString::fromUtf8("٤٢") << 42
-                                         << QString::fromUtf8("٤٢");
-    QTest::newRow("Arabic-Indic above 100") << arabic << QString::fromUtf8("١٥٠") << 150
-                                            << QString::fromUtf8("١٠٠");
-    QTest::newRow("plain digits in an Arabic locale") << arabic << "42" << 42
-                                                      << QString::fromUtf8("٤٢");
+    QTest::newRow("a number") << "de_DE"
+                              << "42" << 42 << "42";
+    QTest::newRow("emptied commits as the minimum") << "de_DE"
+                                                    << "" << 0 << "0";
+    QTest::newRow("zero") << "de_DE"
+                          << "0" << 0 << "0";
+    QTest::newRow("above 100 plays as typed") << "de_DE"
+                                              << "150" << 150 << "100";
+    QTest::newRow("below 0 plays as typed") << "de_DE"
+                                            << "-5" << -5 << "0";
+    QTest::newRow("letters are refused") << "de_DE"
+                                         << "abc" << 0 << "0";
+    QTest::newRow("leading zeros") << "de_DE"
+                                   << "007" << 7 << "7";
+    QTest::newRow("Arabic-Indic digits")
+        << arabic << QString::fromUtf8("٤٢") << 42 << QString::fromUtf8("٤٢");
+    QTest::newRow("Arabic-Indic above 100")
+        << arabic << QString::fromUtf8("١٥٠") << 150 << QString::fromUtf8("١٠٠");
+    QTest::newRow("plain digits in an Arabic locale")
+        << arabic << "42" << 42 << QString::fromUtf8("٤٢");
   }
   void intelligenceIsTheTextAsTyped() {
     QFETCH(QString, locale);

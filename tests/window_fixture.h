@@ -31,19 +31,31 @@ Control* Find(const QObject& window, const char* name) {
   return control;
 }
 inline QWidget* SidePanel(const QObject& w) { return Find<QWidget>(w, "sidePanel"); }
-inline QPushButton* NewGameButton(const QObject& w) { return Find<QPushButton>(w, "newGameButton"); }
+inline QPushButton* NewGameButton(const QObject& w) {
+  return Find<QPushButton>(w, "newGameButton");
+}
 inline QPushButton* SeriesButton(const QObject& w) { return Find<QPushButton>(w, "seriesButton"); }
-inline QCheckBox* ComputerBeginsBox(const QObject& w) { return Find<QCheckBox>(w, "computerBeginsBox"); }
-inline QSpinBox* IntelligenceFieldOf(const QObject& w) { return Find<QSpinBox>(w, "intelligenceField"); }
+inline QCheckBox* ComputerBeginsBox(const QObject& w) {
+  return Find<QCheckBox>(w, "computerBeginsBox");
+}
+inline QSpinBox* IntelligenceFieldOf(const QObject& w) {
+  return Find<QSpinBox>(w, "intelligenceField");
+}
 inline QLabel* IntelligenceLabel(const QObject& w) { return Find<QLabel>(w, "intelligenceLabel"); }
 inline QLabel* ClockLabel(const QObject& w) { return Find<QLabel>(w, "clockLabel"); }
 inline QLabel* ResultLabel(const QObject& w) { return Find<QLabel>(w, "resultLabel"); }
 inline QLabel* ResultsHeading(const QObject& w) { return Find<QLabel>(w, "resultsHeading"); }
 inline QLabel* HelpText(const QObject& w) { return Find<QLabel>(w, "helpText"); }
-inline tictac::BoardView* BoardViewOf(const QObject& w) { return Find<tictac::BoardView>(w, "boardView"); }
-inline tictac::ScoreView* ScoreViewOf(const QObject& w) { return Find<tictac::ScoreView>(w, "scoreView"); }
+inline tictac::BoardView* BoardViewOf(const QObject& w) {
+  return Find<tictac::BoardView>(w, "boardView");
+}
+inline tictac::ScoreView* ScoreViewOf(const QObject& w) {
+  return Find<tictac::ScoreView>(w, "scoreView");
+}
 inline QTimer* TurnTimerOf(const QObject& w) { return Find<QTimer>(w, "turnTimer"); }
-inline QListWidget* OpeningBookList(const QObject& w) { return Find<QListWidget>(w, "openingBookList"); }
+inline QListWidget* OpeningBookList(const QObject& w) {
+  return Find<QListWidget>(w, "openingBookList");
+}
 
 // What a widget draws, as an opaque image at its device pixel ratio.
 inline QImage Grab(QWidget* widget) {
@@ -98,8 +110,8 @@ struct WindowFixture {
   }
   // Plays the crosses in turn (kWinningCrosses and the like) by clicks,
   // each answered by the circle, until the game ends.
-  template <std::size_t kCount>
-  bool PlayGame(const std::array<int, kCount>& crosses) {
+  template <std::size_t Count>
+  bool PlayGame(const std::array<int, Count>& crosses) {
     for (const int n : crosses)
       if (!PlayCross(n)) return false;
     return true;

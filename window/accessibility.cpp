@@ -20,9 +20,7 @@ namespace {
 constexpr const char* kKindProperty = "tictacAccessibleKind";
 enum class Kind { kNone, kWindow, kPanel };
 
-Kind KindOf(QObject* object) {
-  return static_cast<Kind>(object->property(kKindProperty).toInt());
-}
+Kind KindOf(QObject* object) { return static_cast<Kind>(object->property(kKindProperty).toInt()); }
 
 void SetKind(QWidget* widget, Kind kind) {
   widget->setProperty(kKindProperty, static_cast<int>(kind));
@@ -107,12 +105,9 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
   switch (KindOf(widget)) {
-    case Kind::kWindow:
-      return new QAccessibleWidget(widget, QAccessible::Window);
-    case Kind::kPanel:
-      return new PanelAccessible(widget);
-    case Kind::kNone:
-      break;
+    case Kind::kWindow: return new QAccessibleWidget(widget, QAccessible::Window);
+    case Kind::kPanel: return new PanelAccessible(widget);
+    case Kind::kNone: break;
   }
   return nullptr;
 }
@@ -120,11 +115,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }  // namespace
 
 void InstallAccessibleFactory() {
-  static const bool installed = [] {
+  static const bool kInstalled = [] {
     QAccessible::installFactory(Factory);
     return true;
   }();
-  (void)installed;
+  (void)kInstalled;
 }
 
 QString RowName(int row) {
@@ -145,7 +140,9 @@ QString CellAccessibleName(const Board& board, int n) {
   return QStringLiteral("Feld %1: %2").arg(n).arg(what);
 }
 
-QString CellPlace(int n) { return RowName(CellRow(n)) + QStringLiteral(", ") + ColumnName(CellColumn(n)); }
+QString CellPlace(int n) {
+  return RowName(CellRow(n)) + QStringLiteral(", ") + ColumnName(CellColumn(n));
+}
 
 void MakeWindowAccessible(QWidget* window) {
   InstallAccessibleFactory();

@@ -12,11 +12,7 @@
 namespace tictac {
 
 Announcer::Announcer(const GameState& state, BoardView& board, ScoreView& score, QWidget* parent)
-    : QWidget(parent),
-      state_(state),
-      board_(board),
-      score_(score),
-      gapTimer_(new QTimer(this)) {
+    : QWidget(parent), state_(state), board_(board), score_(score), gapTimer_(new QTimer(this)) {
   InstallAccessibleFactory();
   setGeometry(0, 0, 0, 0);
   gapTimer_->setSingleShot(true);
@@ -38,7 +34,8 @@ void Announcer::Tell() {
   sinceNotice_.start();
   // A series plays faster than anyone listens: only its counts are told,
   // also when its last moves are told after it has ended.
-  const bool interactive = !state_.seriesRunning && (state_.gameActive || !state_.resultText.empty());
+  const bool interactive = !state_.seriesRunning &&
+                           (state_.gameActive || !state_.resultText.empty());
   QStringList news;
   for (int n = 1; n <= 9; ++n) {
     if (state_.board[n - 1] == toldBoard_[n - 1]) continue;

@@ -75,9 +75,7 @@ class CellAccessible final : public QAccessibleInterface,
   bool isValid() const override { return board_->isValid(); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return board_->window(); }
-  QAccessibleInterface* parent() const override {
-    return const_cast<BoardAccessible*>(board_);
-  }
+  QAccessibleInterface* parent() const override { return const_cast<BoardAccessible*>(board_); }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }

@@ -53,8 +53,8 @@ void BoardView::paintEvent(QPaintEvent* event) {
     screenBoard_.assign(9, kUnknownCell);
   }
   for (int n = 1; n <= 9; ++n)
-    NoteWhatThePaintLeft(dirty, MarkBounds(size(), n) & rect(), screenBoard_[n - 1],
-                         board_[n - 1], kUnknownCell);
+    NoteWhatThePaintLeft(dirty, MarkBounds(size(), n) & rect(), screenBoard_[n - 1], board_[n - 1],
+                         kUnknownCell);
   painter.setClipping(false);
   if (hasFocus()) DrawFocusFrame(painter, Geometry(), focusCell_, board_[focusCell_ - 1]);
 }
@@ -98,11 +98,8 @@ bool BoardView::PlayKey(const QKeyEvent& event) {
     case Qt::Key_Down:
       if (row < 2) MoveFocusCell(focusCell_ + 1);
       return true;
-    case Qt::Key_Space:
-      PressCell(focusCell_);
-      return true;
-    default:
-      return false;
+    case Qt::Key_Space: PressCell(focusCell_); return true;
+    default: return false;
   }
 }
 

@@ -225,9 +225,9 @@ void MainWindow::WireControls() {
     return all;
   };
   auto* closeAction = new QAction(this);
-  closeAction->setShortcuts(bindings({QKeySequence::Quit, QKeySequence::Close},
-                                     {QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                      QKeySequence(Qt::CTRL | Qt::Key_W)}));
+  closeAction->setShortcuts(
+      bindings({QKeySequence::Quit, QKeySequence::Close},
+               {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}));
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
   addAction(closeAction);
   auto* newGameAction = new QAction(this);
@@ -293,7 +293,7 @@ void MainWindow::ShowResult(const std::string& text) {
 
 void MainWindow::ShowSeriesRunning(bool running) {
   seriesButton_->setText(running ? QStringLiteral("Abbruch")
-                           : QStringLiteral("Computer gegen Computer"));
+                                 : QStringLiteral("Computer gegen Computer"));
 }
 
 void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }

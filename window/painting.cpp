@@ -118,8 +118,7 @@ void PaintBoard(QPainter& painter, QSize size, const Board& board) {
     PaintMark(painter, board[n - 1], CellCentreX(g, n), CellCentreY(g, n), MarkSize(g));
 }
 
-void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
-                          const Board& board) {
+void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area, const Board& board) {
   const BoardGeometry g = ComputeGeometry(size.width(), size.height());
   const int d = MarkSize(g);
   // Device pixels per logical one as the painter maps them, which is the
@@ -155,8 +154,10 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
     // copy lands on exactly the pixels the mark would be stroked onto.
     const QPointF corner = QPointF(bounds.topLeft()) * dpr;
     const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
-    marks[markCount++] = {n, {mark, qRound((corner.x() - device.x()) * 64),
-                              qRound((corner.y() - device.y()) * 64)}, device};
+    marks[markCount++] = {n,
+                          {mark, qRound((corner.x() - device.x()) * 64),
+                           qRound((corner.y() - device.y()) * 64)},
+                          device};
   }
 
   // A move's repaint at any but the smallest sizes: one mark's cell, clear
@@ -169,8 +170,8 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
       if (sprite.contains(reach)) {
         const QPointF from = (reach.topLeft() - sprite.topLeft()) * dpr;
         painter.drawImage(reach, sprites->onWhite,
-                          QRectF(qRound(from.x()), qRound(from.y()),
-                                 qRound(reach.width() * dpr), qRound(reach.height() * dpr)));
+                          QRectF(qRound(from.x()), qRound(from.y()), qRound(reach.width() * dpr),
+                                 qRound(reach.height() * dpr)));
         painter.restore();
         return;
       }
@@ -260,7 +261,7 @@ QRect ScoreCountRect(QSize size, int row) {
 
 void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& score) {
   // Glyph size: a base of 50 divided by 3.
-  constexpr int d = 50 / 3;
+  constexpr int kGlyphSize = 50 / 3;
   const QRect view(QPoint(0, 0), size);
   painter.save();
   SnapToDevicePixels(painter);
@@ -272,11 +273,11 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
   if (reach.left() < 52) {
     painter.setBrush(kLightGrey);
     painter.setPen(MarkPen(Qt::black, kScorePen));
-    DrawCross(painter, 30, 30, d);
+    DrawCross(painter, 30, 30, kGlyphSize);
     painter.setPen(MarkPen(Qt::black, kScorePen));
     painter.drawLine(14, 75, 46, 75);
     painter.drawLine(14, 85, 46, 85);
-    DrawCircle(painter, 30, 130, d);
+    DrawCircle(painter, 30, 130, kGlyphSize);
   }
 
   QFont font = GameFont();

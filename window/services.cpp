@@ -41,8 +41,10 @@ template <class Each>
 void ForFields(const QString& format, Each each) {
   bool quoted = false;
   for (const QChar c : format) {
-    if (c == u'\'') quoted = !quoted;
-    else if (!quoted) each(c);
+    if (c == u'\'')
+      quoted = !quoted;
+    else if (!quoted)
+      each(c);
   }
 }
 

@@ -23,9 +23,7 @@ void TurnTimer::SetRunning(bool running) {
   start(kTurnTickMs);
 }
 
-int TurnTimer::PassedTick() const {
-  return static_cast<int>(sinceStart_.elapsed() / kTurnTickMs);
-}
+int TurnTimer::PassedTick() const { return static_cast<int>(sinceStart_.elapsed() / kTurnTickMs); }
 
 void TurnTimer::Reschedule() {
   if (!isActive()) return;

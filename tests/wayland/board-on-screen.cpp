@@ -75,8 +75,8 @@ int Usage() {
 
 int Cell(int argc, char* argv[]) {
   int w = 0, h = 0, n = 0;
-  if (argc != 5 || !ReadInt(argv[2], w) || !ReadInt(argv[3], h) || !ReadInt(argv[4], n) ||
-      n < 1 || n > 9)
+  if (argc != 5 || !ReadInt(argv[2], w) || !ReadInt(argv[3], h) || !ReadInt(argv[4], n) || n < 1 ||
+      n > 9)
     return Usage();
   const tictac::BoardGeometry g = tictac::ComputeGeometry(w, h);
   std::printf("%d %d\n", tictac::CellCentreX(g, n), tictac::CellCentreY(g, n));
@@ -108,8 +108,8 @@ int Match(int argc, char* argv[]) {
   }
   const QRect area(x, y, w, h);
   if (!shot.rect().contains(area)) {
-    std::fprintf(stderr, "wayland_board: %dx%d+%d+%d lies outside the %dx%d screenshot\n", w, h,
-                 x, y, shot.width(), shot.height());
+    std::fprintf(stderr, "wayland_board: %dx%d+%d+%d lies outside the %dx%d screenshot\n", w, h, x,
+                 y, shot.width(), shot.height());
     return 1;
   }
   const QImage screen = shot.copy(area);
