@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -39,7 +40,7 @@ constexpr auto kSettle = 2s;
 
 struct Sample {
   long long wakeUps = 0;  // voluntary context switches of the main thread
-  double cpuMs = 0;       // user + system time, all threads
+  double cpuMs = 0;       // time on a CPU, all threads
 };
 
 std::optional<Sample> Read(pid_t pid) {
@@ -53,20 +54,23 @@ std::optional<Sample> Read(pid_t pid) {
       found = true;
     }
   }
-  // The command name in field 2 may hold spaces; the fields after its
-  // closing parenthesis start with the state, and utime and stime are the
-  // 12th and 13th of them.
-  std::ifstream statFile(dir + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-  const std::size_t close = stat.rfind(')');
-  if (!found || close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(close + 1));
-  std::string field;
-  long long ticks[2] = {};
-  for (int i = 1; i <= 13 && fields >> field; ++i) {
-    if (i >= 12) ticks[i - 12] = std::atoll(field.c_str());
+  if (!found) return std::nullopt;
+  // Each thread's time on a CPU in nanoseconds, the first field of its
+  // schedstat: the clock ticks of /proc/PID/stat are 10 ms apart, coarser
+  // than a minute of an idle program.
+  double ns = 0;
+  bool any = false;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(dir + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double running = 0;
+    if (schedstat >> running) {
+      ns += running;
+      any = true;
+    }
   }
-  sample.cpuMs = (ticks[0] + ticks[1]) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  if (!any) return std::nullopt;
+  sample.cpuMs = ns / 1e6;
   return sample;
 }
 
@@ -214,9 +218,7 @@ int main() {
       "idle, %.0f s after %lld s of start-up: the game waiting for the first cross, the floor "
       "open\n",
       seconds, static_cast<long long>(kSettle.count()));
-  // The kernel counts CPU time in clock ticks, so short runs read coarsely.
-  std::printf("(CPU time in steps of %.0f ms)\n",
-              1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+  std::printf("(CPU time of all threads, from the scheduler's own count)\n");
   std::printf("  platform   program   wake-ups/s   CPU ms/min\n");
   bool ok = true;
   const auto row =
