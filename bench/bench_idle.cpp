@@ -211,7 +211,9 @@ int main() {
     std::fprintf(stderr, "TICTAC_IDLE_SECONDS must be a number of seconds above 0\n");
     return 2;
   }
-  const std::vector<std::string> game{TICTAC_PROGRAM};
+  // Another build of the game, to hold one version against another.
+  const char* other = std::getenv("TICTAC_IDLE_PROGRAM");
+  const std::vector<std::string> game{other && *other ? other : TICTAC_PROGRAM};
   const std::vector<std::string> floor{TICTAC_FLOOR, "--stay"};
 
   std::printf(

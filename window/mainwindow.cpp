@@ -279,11 +279,14 @@ void MainWindow::DrawScore() {
 
 void MainWindow::ShowClock(const std::string& text) {
   const QString clock = QString::fromStdString(text);
-  // Sized to its text, which keeps its length mostly: no relayout for the
-  // same text or one of the same width.
   if (clock == clockLabel_->text()) return;
+  // Sized to its text; a clock's text keeps its length, and its digits
+  // their width, from one second to the next, so the label is measured
+  // anew only when the length changes: measuring costs more than the rest
+  // of the tick.
+  const bool sameLength = clock.size() == clockLabel_->text().size();
   clockLabel_->setText(clock);
-  if (clockLabel_->sizeHint() != clockLabel_->size()) clockLabel_->adjustSize();
+  if (!sameLength) clockLabel_->adjustSize();
 }
 
 void MainWindow::ShowResult(const std::string& text) {
