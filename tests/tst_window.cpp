@@ -190,6 +190,33 @@ class WindowTest : public QObject {
     QTEST(TimeFormatWithoutZone(QLocale(locale)), "format");
   }
 
+  void clockIsAnElapsedTimeInEveryLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");  // after 1 h 2 min 3 s
+    QTest::newRow("German, as it was") << "de_DE"
+                                       << "HH:mm:ss"
+                                       << "01:02:03";
+    QTest::newRow("Finnish keeps its own 24-hour format") << "fi_FI"
+                                                          << "H.mm.ss"
+                                                          << "1.02.03";
+    QTest::newRow("US English loses AM and PM") << "en_US"
+                                                << "HH:mm:ss"
+                                                << "01:02:03";
+    QTest::newRow("Arabic keeps its digits") << "ar_EG"
+                                             << "HH:mm:ss" << QString::fromUtf8("٠١:٠٢:٠٣");
+    QTest::newRow("Korean keeps its separators")
+        << "ko_KR" << QString::fromUtf8("HH시 mm분 ss초") << QString::fromUtf8("01시 02분 03초");
+  }
+  void clockIsAnElapsedTimeInEveryLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    const QLocale here(locale);
+    QCOMPARE(ClockFormat(here), format);
+    QTEST(here.toString(QTime::fromMSecsSinceStartOfDay(3723000), ClockFormat(here)), "text");
+    QCOMPARE(FormatUnitMs(ClockFormat(here)), 1000);
+  }
+
   void enterClicksNewGame_data() {
     QTest::addColumn<QString>("focus");
     QTest::newRow("check box") << "computerBeginsBox";

@@ -2,7 +2,6 @@
 #include "window/services.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <chrono>
@@ -55,17 +54,38 @@ QString ClockFormat(const QLocale& locale) {
   bool dayPeriod = false;
   ForFields(format, [&](QChar c) { dayPeriod = dayPeriod || c == u'a' || c == u'A'; });
   if (!dayPeriod) return format;
-  // The separator the locale writes between hours and minutes.
-  QString separator = QStringLiteral(":");
-  const qsizetype hours = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-  const qsizetype minutes = format.indexOf(u'm', hours + 1);
-  if (hours >= 0 && minutes > hours) {
-    qsizetype from = hours;
-    while (from < minutes && (format[from] == u'h' || format[from] == u'H')) ++from;
-    if (from < minutes) separator = format.mid(from, minutes - from);
+  // The same fields on a 24-hour clock, two digits each, between the
+  // locale's own separators: the day period goes, with the spaces that
+  // set it apart.
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format[i];
+    if (c == u'\'') quoted = !quoted;
+    if (quoted || c == u'\'') {
+      out += c;
+      continue;
+    }
+    const auto runOf = [&](auto belongs) {
+      while (i + 1 < format.size() && belongs(format[i + 1])) ++i;
+    };
+    if (c == u'a' || c == u'A') {
+      runOf([](QChar next) { return next == u'p' || next == u'P'; });
+      while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+      while (i + 1 < format.size() && format[i + 1].isSpace()) ++i;
+      if (!out.isEmpty() && i + 1 < format.size()) out += u' ';
+      continue;
+    }
+    if (c == u'h' || c == u'H' || c == u'm' || c == u's') {
+      runOf([c](QChar next) { return next == c; });
+      const QChar field = c == u'h' ? u'H' : c;
+      out += field;
+      out += field;
+      continue;
+    }
+    out += c;
   }
-  if (separator.contains(u'\'')) separator = QStringLiteral(":");
-  return QStringLiteral("HH%1mm%1ss").arg(separator);
+  return out.trimmed();
 }
 
 int FormatUnitMs(const QString& format) {
