@@ -35,6 +35,8 @@ import tempfile
 import time
 from collections import deque
 
+from own_session import in_own_session
+
 from Xlib import X, XK, Xatom, display, error, protocol
 from Xlib.ext import xtest
 
@@ -685,22 +687,6 @@ class Storm:
         except subprocess.TimeoutExpired:
           p.kill()
           p.wait()
-
-
-def in_own_session(argv):
-  """Runs the rest of the storm under dbus-run-session. Without a session
-  bus, Qt's accessibility bridge has libdbus start one by itself
-  (dbus-launch, where dbus-x11 is installed), whose daemon outlives the
-  program; from a desktop, the program would use the desktop's own bus."""
-  if argv[1:2] == ["--in-session"]:
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-      sys.exit("FAIL: no D-Bus session bus address inside dbus-run-session")
-    return argv[:1] + argv[2:]
-  if shutil.which("dbus-run-session") is None:
-    sys.exit("FAIL: dbus-run-session is missing; 'make deps' installs it (dbus-daemon)")
-  os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable,
-                                 os.path.abspath(argv[0]), "--in-session"] + argv[1:])
-  raise AssertionError("unreachable")
 
 
 def main():

@@ -30,6 +30,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+from own_session import in_own_session  # noqa: E402
+
 SKIP = 77
 TITLE = "Tic-Tac-Toe"
 SCREEN = (1280, 1024)
@@ -46,22 +49,6 @@ class Failure(Exception):
 
 class Skip(Exception):
   pass
-
-
-def in_own_session(argv):
-  """Runs the rest of the test under dbus-run-session, so the program finds
-  a session bus of its own, as on a desktop. Without one, Qt's
-  accessibility bridge has libdbus start a bus by itself (dbus-launch) that
-  outlives the program, or use the bus of whoever runs the test."""
-  if argv[1:2] == ["--in-session"]:
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-      sys.exit("FAIL: no D-Bus session bus address inside dbus-run-session")
-    return argv[:1] + argv[2:]
-  if shutil.which("dbus-run-session") is None:
-    sys.exit("FAIL: dbus-run-session is missing; 'make deps' installs it (dbus-daemon)")
-  os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable,
-                                 os.path.abspath(argv[0]), "--in-session"] + argv[1:])
-  raise AssertionError("unreachable")
 
 
 class Weston:
