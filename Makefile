@@ -23,10 +23,15 @@ PACKAGE_PACKAGES := dpkg-dev file
 BENCH_PACKAGES := libbenchmark-dev
 # `make test` also builds the benchmarks and the package, and checks the
 # desktop files, the manual pages, the package and the window under X.
+# The screen reader test plays the game with Orca, which speaks through
+# speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
+# German: the locale de_DE.UTF-8 is generated if missing.
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
-                 python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib
+                 python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
+                 orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd locales
+TEST_LOCALE := de_DE.UTF-8
 
 # What the goals on the command line need together, so that `make run bench`
 # installs for both before configuring.
@@ -54,6 +59,18 @@ deps:
 	           apt-get install -y --no-install-recommends $$missing; } >$(APT_LOG) 2>&1; then \
 	    tail -n 15 $(APT_LOG) >&2; \
 	    echo "Installing the packages failed; apt's output is in $(APT_LOG)" >&2; \
+	    exit 1; \
+	  fi; \
+	fi
+	@if [ -n "$(filter test,$(goals))" ] && \
+	    ! locale -a 2>/dev/null | grep -qix '$(subst .UTF-8,\.utf-\?8,$(TEST_LOCALE))'; then \
+	  echo "Generating the locale $(TEST_LOCALE)"; \
+	  mkdir -p $(dir $(APT_LOG)); \
+	  if ! { { grep -q '^$(TEST_LOCALE) UTF-8' /etc/locale.gen 2>/dev/null || \
+	           echo '$(TEST_LOCALE) UTF-8' | $(SUDO) tee -a /etc/locale.gen >/dev/null; } && \
+	         $(SUDO) locale-gen; } >>$(APT_LOG) 2>&1; then \
+	    tail -n 15 $(APT_LOG) >&2; \
+	    echo "Generating the locale failed; the output is in $(APT_LOG)" >&2; \
 	    exit 1; \
 	  fi; \
 	fi
