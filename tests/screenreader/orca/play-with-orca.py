@@ -382,20 +382,20 @@ class Run:
         step.keys.append((t, key))
         return t
 
-    def quiet(self, step, limit=STEP_LIMIT, until=None):
-        """Waits until nothing has been said for QUIET seconds (and `until`
-        holds, if given), at most `limit` seconds from the step's last key."""
-        t0 = step.keys[-1][0] if step.keys else step.start
+    def quiet(self, step, limit=STEP_LIMIT, since=None):
+        """Waits until nothing has been said for QUIET seconds, at most
+        `limit` seconds from the step's last key (or from `since`)."""
+        t0 = since or (step.keys[-1][0] if step.keys else step.start)
         while True:
             self.check_alive()
             now = time.time()
             self.speech.read()
             busy = self.speech.speaking(now)
             last = max(t0, self.speech.last_activity())
-            if not busy and now - last >= QUIET and (until is None or until()):
+            if not busy and now - last >= QUIET:
                 break
             if now - t0 > limit:
-                self.notes.append("%s: still not quiet %.0f s after the key" % (step.name, limit))
+                self.notes.append("%s: still not quiet after %.0f s" % (step.name, limit))
                 break
             time.sleep(0.05)
         step.end = time.time()
@@ -608,9 +608,11 @@ class Run:
                                "after its start" % (time.time() - step.keys[0][0]))
         step = self.step("Leertaste: Serie abbrechen", "series-stop")
         self.key(step, "space")
-        self.quiet(step, limit=60.0, until=lambda: not self.series_running())
-        if self.series_running():
+        try:
+            self.wait_for("the series to stop", lambda: not self.series_running(), 60)
+        except HarnessError:
             raise HarnessError("the series did not stop within 60 s of Space on \"Abbruch\"")
+        self.quiet(step, since=time.time())
 
         # A series left to its natural end.
         step = self.step("Leertaste: Serie bis zum Ende", "series-run")
@@ -618,13 +620,16 @@ class Run:
         self.wait_for("the series to start", self.series_running, 10)
         self.wait_for("the series to end by itself", lambda: not self.series_running(),
                       SERIES_LIMIT)
-        step.info["seconds"] = time.time() - t0
-        self.quiet(step)
+        ended = time.time()
+        step.info["seconds"] = ended - t0
         self.counts = [0, SERIES_DRAWS, 0]
-        tallies = [t for t in self.texts() if numbers_in(t, self.counts)]
-        if not tallies:
+        # The window tells its last state a moment after the end.
+        try:
+            self.wait_for("the tally", lambda: any(numbers_in(t, self.counts) for t in self.texts()), 10)
+        except HarnessError:
             raise HarnessError("after the series no text of the window reads 0, %d, 0: %r" %
                                (SERIES_DRAWS, self.texts()))
+        self.quiet(step, since=ended)
 
         # Back to the board and a new game.
         for _ in range(6):
