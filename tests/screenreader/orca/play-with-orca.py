@@ -18,6 +18,7 @@ checks what was heard. The whole transcript is printed at the end.
 TICTAC_ORCA_LOGS=DIR keeps the run's logs in DIR, Orca's debug output
 among them."""
 
+import functools
 import os
 import re
 import shutil
@@ -281,6 +282,7 @@ def result_of(board):
     return None
 
 
+@functools.lru_cache(maxsize=None)
 def value(board, to_move):
     """The game's value for the cross with both sides playing well."""
     w = winner(board)
@@ -519,13 +521,13 @@ class Run:
         argv = ["orca", "--user-prefs", os.path.join(self.tmp, "orca-settings")]
         if os.environ.get("TICTAC_ORCA_LOGS"):
             argv += ["--debug-file", os.path.join(self.tmp, "orca-debug.txt")]
-        step = self.step("Orca startet")
+        step = self.step("Orca starts")
         self.spawn("orca", argv)
         self.wait_for("Orca to say something", lambda: any(u.heard() for u in self.speech.read()), 60)
         self.quiet(step)
         self.load_key_names()
 
-        step = self.step("Das Spiel startet")
+        step = self.step("The game starts")
         app_env = dict(os.environ, QT_QPA_PLATFORM="xcb", LANG="de_DE.UTF-8")
         app_env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         app_process = self.spawn("tictactoe", [self.program], env=app_env)
@@ -551,10 +553,10 @@ class Run:
 
         # Game 1: a key at a time, waiting for each answer; the last cross
         # by an arrow and Space.
-        game = self.begin_game("Spiel 1: eine Taste, dann zuhören")
+        game = self.begin_game("Game 1, a key at a time")
         for n in (3, 4, 9, 7):
             self.move(game, str(n), n)
-        step = self.step("Pfeil runter", "arrow")
+        step = self.step("Down", "arrow")
         self.key(step, "Down")
         self.quiet(step)
         if self.focused_cell() != 8:
@@ -565,7 +567,7 @@ class Run:
         self.new_game()
 
         # Game 2: typed ahead, a key a second without waiting.
-        game = self.begin_game("Spiel 2: vorausgetippt, eine Taste je Sekunde")
+        game = self.begin_game("Game 2, typed ahead at a key a second")
         for n in (3, 6, 2):
             self.move(game, str(n), n, ahead=True)
         self.quiet(game["moves"][-1]["step"])
@@ -576,7 +578,7 @@ class Run:
 
         # Game 3: to a draw, the cross always where neither side can win;
         # the last cross by arrows and Space.
-        game = self.begin_game("Spiel 3: bis zum Unentschieden")
+        game = self.begin_game("Game 3, to a draw")
         while result_of(self.board()) is None:
             board = self.board()
             n = drawing_move(board)
@@ -589,7 +591,7 @@ class Run:
 
         # The series: Shift+Tab to its button, Space starts and stops it.
         for _ in range(6):
-            step = self.step("Umschalt+Tab", "focus")
+            step = self.step("Shift+Tab", "focus")
             self.key(step, "shift+Tab")
             self.quiet(step)
             if self.series_button_focused():
@@ -599,14 +601,14 @@ class Run:
         # A series stopped soon after its start: a full one takes only
         # seconds here, so the stop comes once its start has been told, or
         # after STOP_AFTER seconds at the latest.
-        step = self.step("Leertaste: Serie starten, gleich wieder abbrechen", "series-start")
+        step = self.step("Space: a series, to be stopped", "series-start")
         self.key(step, "space")
         self.wait_for("the series to start", self.series_running, 10)
         self.quiet(step, limit=STOP_AFTER)
         if not self.series_running():
             raise HarnessError("the series ended by itself before it could be stopped, %.1f s "
                                "after its start" % (time.time() - step.keys[0][0]))
-        step = self.step("Leertaste: Serie abbrechen", "series-stop")
+        step = self.step("Space: stop the series", "series-stop")
         self.key(step, "space")
         try:
             self.wait_for("the series to stop", lambda: not self.series_running(), 60)
@@ -615,7 +617,7 @@ class Run:
         self.quiet(step, since=time.time())
 
         # A series left to its natural end.
-        step = self.step("Leertaste: Serie bis zum Ende", "series-run")
+        step = self.step("Space: a series, to its end", "series-run")
         t0 = self.key(step, "space")
         self.wait_for("the series to start", self.series_running, 10)
         self.wait_for("the series to end by itself", lambda: not self.series_running(),
@@ -643,7 +645,7 @@ class Run:
             raise HarnessError("Tab never brought the focus back to the board")
         self.new_game()
 
-        step = self.step("Fenster schließen")
+        step = self.step("The window is closed")
         subprocess.run(["wmctrl", "-c", "Tic-Tac-Toe"], check=True)
         try:
             status = app_process.wait(20)
@@ -722,8 +724,8 @@ class Run:
         before = self.board()
         if before[n - 1] != ".":
             raise HarnessError("%s: cell %d is taken: %s" % (game["name"], n, before))
-        step = self.step("%s: Kreuz auf %d mit %s" % (game["name"], n,
-                                                     "Leertaste" if key == "space" else "Taste " + key),
+        step = self.step("%s: cross on %d by %s" % (game["name"], n,
+                                                   "Space" if key == "space" else "key " + key),
                          "move")
         t = self.key(step, key)
         if ahead:
@@ -749,7 +751,7 @@ class Run:
         game["board"] = board
 
     def new_game(self):
-        step = self.step("Enter: neues Spiel", "new-game")
+        step = self.step("Enter: a new game", "new-game")
         self.key(step, "Return")
         self.quiet(step)
         if self.board() != ".........":
@@ -764,15 +766,14 @@ class Run:
                 raise HarnessError("no cell of the board has the focus")
             (r0, c0), (r1, c1) = cell_row_column(at), cell_row_column(n)
             key = "Down" if r1 > r0 else "Up" if r1 < r0 else "Right" if c1 > c0 else "Left"
-            step = self.step("Pfeil " + {"Down": "runter", "Up": "hoch", "Right": "rechts",
-                                         "Left": "links"}[key], "arrow")
+            step = self.step(key, "arrow")
             self.key(step, key)
             self.quiet(step)
         raise HarnessError("the arrows did not bring the focus to cell %d" % n)
 
     def flat_review(self):
         """Orca's flat review from the window's top, line by line."""
-        step = self.step("Orca+Pos1: Flachansicht, oberste Zeile", "review")
+        step = self.step("Orca+KP_Home: flat review, top line", "review")
         self.key(step, "Insert+KP_Home")
         self.quiet(step)
         last = None
@@ -783,7 +784,7 @@ class Run:
             if line == last or not said:
                 break
             last = line
-            step = self.step("Bild auf (Ziffernblock): nächste Zeile", "review")
+            step = self.step("KP_Page_Up: flat review, next line", "review")
             self.key(step, "KP_Page_Up")
             self.quiet(step)
 
@@ -1027,25 +1028,25 @@ def says(run, text, words):
 
 def utterance_line(run, u, now):
     if u.heard():
-        how = "gehört, %.1f s" % (u.end - u.start)
+        how = "heard, %.1f s" % (u.end - u.start)
     elif u.cut_at is not None:
-        how = "ABGEBROCHEN nach %.1f s von %.1f s" % (u.cut_at - u.start, u.planned)
+        how = "CUT after %.1f s of %.1f s" % (u.cut_at - u.start, u.planned)
     elif u.status(now) == "cut":
-        how = "ABGEBROCHEN, nichts danach"
+        how = "CUT, nothing said after it"
     elif getattr(run, "stopped", False):
-        how = "beim Beenden des Laufs abgebrochen"
+        how = "cut as the run ended"
     else:
-        how = "spricht noch"
+        how = "still speaking"
     return "%7.2f  \"%s\" (%s)" % (u.start - run.t_start, u.text, how)
 
 
 def transcript(run):
-    out = ["", "Transcript (seconds since the start; \"gehört\" = heard to its end):"]
+    out = ["", "Transcript (seconds since the start; \"heard\" = to its end, CUT = cut short):"]
     utterances = run.speech.read() if run.speech else []
     events = [(s.start, 0, "--- " + s.name) for s in run.steps]
     for s in run.steps:
         for t, key in s.keys:
-            events.append((t, 1, "%7.2f  [Taste %s]" % (t - run.t_start, key)))
+            events.append((t, 1, "%7.2f  [key %s]" % (t - run.t_start, key)))
     now = time.time()
     for u in utterances:
         events.append((u.start, 2, utterance_line(run, u, now)))
