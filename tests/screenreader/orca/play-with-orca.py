@@ -701,7 +701,7 @@ class Run:
     def load_key_names(self):
         env = dict(os.environ, LANG="de_DE.UTF-8")
         keys = ["Return", "space", "Tab", "ISO_Left_Tab", "Down", "Up", "Left", "Right",
-                "KP_Home", "KP_Page_Up", "KP_Up", "Insert"] + [str(n) for n in range(1, 10)]
+                "KP_Home", "KP_Page_Up", "KP_Up", "Insert", "Shift_L"] + [str(n) for n in range(1, 10)]
         out = subprocess.run(
             [sys.executable, "-c",
              "import sys\nfrom orca import keynames\n"
