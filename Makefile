@@ -19,17 +19,24 @@ BUILD_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
 # `make package`: dpkg-shlibdeps finds the package's dependencies, and CPack
 # uses file to find the programs it strips.
 PACKAGE_PACKAGES := dpkg-dev file
-# `make bench`: Google Benchmark.
-BENCH_PACKAGES := libbenchmark-dev
+# `make bench`: Google Benchmark; the idle benchmark also runs the program
+# on a private X server with its own session bus, as on a desktop.
+BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
+# `make lint`: the formatter and the naming check that tools/check-style runs.
+LINT_PACKAGES := clang-format clang-tidy
 # `make test` also builds the benchmarks and the package, and checks the
-# desktop files, the manual pages, the package and the window under X.
+# desktop files, the manual pages, the package, the window under X and on
+# Wayland (a headless weston, with a module of the test's own built against
+# libweston), each window in a D-Bus session of its own (dbus-run-session);
+# it installs the lint tools too, so that CI has them for its style check.
 # The screen reader test plays the game with Orca, which speaks through
 # speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
 # German: the locale de_DE.UTF-8 is generated if missing.
-TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) \
+TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
+                 weston libweston-10-dev qt6-wayland \
                  orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd locales
 TEST_LOCALE := de_DE.UTF-8
 
@@ -40,10 +47,11 @@ PACKAGES := $(BUILD_PACKAGES)
 PACKAGES += $(if $(filter test,$(goals)),$(TEST_PACKAGES))
 PACKAGES += $(if $(filter bench,$(goals)),$(BENCH_PACKAGES))
 PACKAGES += $(if $(filter package,$(goals)),$(PACKAGE_PACKAGES))
+PACKAGES += $(if $(filter lint,$(goals)),$(LINT_PACKAGES))
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench package clean
+.PHONY: all deps configure build run test bench lint package clean
 
 all: build
 
@@ -94,6 +102,13 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paint
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_startup
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_series_window
+	./$(BUILD_DIR)/bench/bench_idle
+
+# The layout and the names as .clang-format and .clang-tidy define them;
+# clang-tidy reads the build's compile_commands.json and moc's output.
+# `tools/check-style --fix $(BUILD_DIR)` formats the tree in place.
+lint: build
+	tools/check-style $(BUILD_DIR)
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

@@ -63,9 +63,9 @@ void BM_ChooseMove(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Board& board = boards[i];
-    const int cell =
-        circle[i] ? ChooseMove(board, kCircle, kCross, Variant::kSeriesCircle, 100, random)
-                  : ChooseMove(board, kCross, kCircle, Variant::kSeriesCross, 100, random);
+    const int cell = circle[i]
+                         ? ChooseMove(board, kCircle, kCross, Variant::kSeriesCircle, 100, random)
+                         : ChooseMove(board, kCross, kCircle, Variant::kSeriesCross, 100, random);
     benchmark::DoNotOptimize(cell);
     if (++i == boards.size()) i = 0;
   }
@@ -107,8 +107,7 @@ void BM_SeriesGame(benchmark::State& state) {
       const char opp = circle ? kCross : kCircle;
       int cell = BookMove(board, book, random);
       if (cell == 0)
-        cell = ChooseMove(board, own, opp,
-                          circle ? Variant::kSeriesCircle : Variant::kSeriesCross,
+        cell = ChooseMove(board, own, opp, circle ? Variant::kSeriesCircle : Variant::kSeriesCross,
                           100, random);
       board[cell - 1] = own;
       circle = !circle;

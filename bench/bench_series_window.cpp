@@ -41,7 +41,8 @@ class TimedApplication final : public QApplication {
       ++paints;
       const qreal dpr = static_cast<QWidget*>(receiver)->devicePixelRatioF();
       for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-        bytesWritten += static_cast<qint64>(r.width() * dpr) * static_cast<qint64>(r.height() * dpr) * 4;
+        bytesWritten += static_cast<qint64>(r.width() * dpr) *
+                        static_cast<qint64>(r.height() * dpr) * 4;
       if (receiver == boardView) {
         boardNs += end - start;
         ++boardPaints;
@@ -91,15 +92,16 @@ int RunOnce(int argc, char* argv[]) {
   app.clock.start();
   app.lastEventEnd = 0;
   const qint64 start = app.clock.nsecsElapsed();
-  window.findChild<QPushButton*>(QStringLiteral("seriesButton"))->click();  // runs the series to its 9999 draws
+  window.findChild<QPushButton*>(QStringLiteral("seriesButton"))
+      ->click();  // runs the series to its 9999 draws
   const double seconds = (app.clock.nsecsElapsed() - start) / 1e9;
 
   const tictac::GameState& s = window.state();
   const int games = s.crossWins + s.draws + s.circleWins;
   std::printf("platform        %s, device pixel ratio %.2f\n",
               qPrintable(QGuiApplication::platformName()), window.devicePixelRatioF());
-  std::printf("games           %d (crosses %d, draws %d, circles %d)\n", games,
-              s.crossWins, s.draws, s.circleWins);
+  std::printf("games           %d (crosses %d, draws %d, circles %d)\n", games, s.crossWins,
+              s.draws, s.circleWins);
   std::printf("time            %.2f s, %.0f games/s\n", seconds, games / seconds);
   std::printf("paint events    %ld, %.1f us each, %.1f%% of the time\n", app.paints,
               app.paintNs / 1e3 / std::max(1L, app.paints), 100.0 * app.paintNs / 1e9 / seconds);
@@ -108,9 +110,10 @@ int RunOnce(int argc, char* argv[]) {
   std::printf("longest gap     %.2f ms between two handled events\n", app.longestGap / 1e6);
   const double perGame = static_cast<double>(app.bytesWritten) / games;
   const double fill = FillRate(window.size() * window.devicePixelRatioF());
-  std::printf("written         %.0f KiB per game; filling memory runs at %.1f GB/s, "
-              "so writing alone allows %.0f games/s\n",
-              perGame / 1024, fill / 1e9, fill / perGame);
+  std::printf(
+      "written         %.0f KiB per game; filling memory runs at %.1f GB/s, "
+      "so writing alone allows %.0f games/s\n",
+      perGame / 1024, fill / 1e9, fill / perGame);
   return 0;
 }
 
@@ -121,8 +124,9 @@ int main(int argc, char* argv[]) {
   for (const char* scale : {"1", "2"}) {
     std::printf("-- QT_SCALE_FACTOR=%s\n", scale);
     std::fflush(stdout);
-    const tictac::bench::ChildRun run =
-        tictac::bench::RunChild({self, "--once"}, {std::string("QT_SCALE_FACTOR=") + scale});
+    const tictac::bench::ChildRun run = tictac::bench::RunChild({self, "--once"},
+                                                                {std::string("QT_SCALE_FACTOR=") +
+                                                                 scale});
     if (!run.ok) return 1;
     std::printf("process         %.0f ms CPU, peak %.1f MiB\n", run.cpuMs, run.peakMiB);
   }

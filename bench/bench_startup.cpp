@@ -2,10 +2,10 @@
 // From the start of the process to the first painted board, as the user
 // starts the program: main()'s own set-up, quit once the board view's first
 // paint is done. Run alone with --once; without it, it runs itself and the
-// floor program (a plain Qt window with a button, a check box, a spin box
-// and a label, built from ../shared/floors/qt-text-window) in turn, and
-// reports CPU time and peak memory of each, with the medians of the ratios
-// pair by pair, so a machine whose speed drifts still compares fairly.
+// floor program (bench_floor: a plain Qt window with a button, a check box,
+// a spin box and a label) in turn, and reports CPU time and peak memory of
+// each, with the medians of the ratios pair by pair, so a machine whose
+// speed drifts still compares fairly.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -48,19 +48,16 @@ int StartOnce(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return StartOnce(argc, argv);
 
-  const int runs = std::getenv("TICTAC_BENCH_RUNS") ? std::atoi(std::getenv("TICTAC_BENCH_RUNS")) : 21;
+  const int runs = std::getenv("TICTAC_BENCH_RUNS") ? std::atoi(std::getenv("TICTAC_BENCH_RUNS"))
+                                                    : 21;
   std::vector<std::string> game{"/proc/self/exe", "--once"};
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) > 0) game[0] = self;
-#ifdef TICTAC_FLOOR
   const std::vector<std::string> floor{TICTAC_FLOOR};
-#else
-  const std::vector<std::string> floor;
-#endif
   std::vector<double> cpu, peak, floorCpu, floorPeak, cpuRatio, peakRatio;
   // One run of each first, uncounted, so both start with warm caches.
   tictac::bench::RunChild(game, {}, true);
-  if (!floor.empty()) tictac::bench::RunChild(floor, {}, true);
+  tictac::bench::RunChild(floor, {}, true);
   for (int i = 0; i < runs; ++i) {
     const tictac::bench::ChildRun a = tictac::bench::RunChild(game, {}, true);
     if (!a.ok) {
@@ -69,7 +66,6 @@ int main(int argc, char* argv[]) {
     }
     cpu.push_back(a.cpuMs);
     peak.push_back(a.peakMiB);
-    if (floor.empty()) continue;
     const tictac::bench::ChildRun b = tictac::bench::RunChild(floor, {}, true);
     if (!b.ok) {
       std::fprintf(stderr, "the floor program failed\n");
@@ -83,10 +79,6 @@ int main(int argc, char* argv[]) {
   using tictac::bench::Median;
   std::printf("start-up to the first painted board, %d runs, medians\n", runs);
   std::printf("  game     CPU %6.1f ms   peak %5.1f MiB\n", Median(cpu), Median(peak));
-  if (floor.empty()) {
-    std::printf("  (no floor program was built: ../shared/floors/qt-text-window is missing)\n");
-    return 0;
-  }
   std::printf("  floor    CPU %6.1f ms   peak %5.1f MiB\n", Median(floorCpu), Median(floorPeak));
   std::printf("  game / floor, pair by pair: CPU %.3f, peak %.3f\n", Median(cpuRatio),
               Median(peakRatio));

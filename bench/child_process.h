@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs a program to its end and reads the kernel's account of it: the CPU
-// time and peak resident memory of that one process, start-up included.
+// Starts programs for the benchmarks that measure them from outside; runs
+// one to its end and reads the kernel's account of it: the CPU time and
+// peak resident memory of that one process, start-up included.
 #pragma once
 
 #include <fcntl.h>
@@ -24,11 +25,13 @@ struct ChildRun {
   double peakMiB = 0;  // largest resident set
 };
 
-// `args[0]` is the program's path. `env` entries ("NAME=value") are added
-// to this process's environment for the child. A quiet child's output goes
-// nowhere.
-inline ChildRun RunChild(const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, bool quiet = false) {
+// Starts `args[0]`, the program's path, with `args` as its arguments and
+// returns its process id, or -1 where it could not be started. `env`
+// entries ("NAME=value") are added to this process's environment for the
+// child, ahead of it, where getenv() finds them first. A quiet child's
+// output goes nowhere.
+inline pid_t StartChild(const std::vector<std::string>& args,
+                        const std::vector<std::string>& env = {}, bool quiet = false) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -45,13 +48,20 @@ inline ChildRun RunChild(const std::vector<std::string>& args,
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {};
+  return spawned == 0 ? pid : -1;
+}
+
+// Runs a program as StartChild() does and waits for its end.
+inline ChildRun RunChild(const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {}, bool quiet = false) {
+  const pid_t pid = StartChild(args, env, quiet);
+  if (pid < 0) return {};
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return {};
   const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
-          ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_maxrss / 1024.0};
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, ms(usage.ru_utime) + ms(usage.ru_stime),
+          usage.ru_maxrss / 1024.0};
 }
 
 inline double Median(std::vector<double> values) {

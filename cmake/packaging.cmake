@@ -33,7 +33,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Qt's German texts (context menus, the command line's help) are in
 # qt6-translations-l10n, which Qt itself only recommends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+# The SVG icon's plugin, Qt's German texts, and the font the window is
+# drawn and tested with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # Debian ships programs without their debugging symbols.
 set(CPACK_STRIP_FILES ON)

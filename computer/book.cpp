@@ -5,9 +5,7 @@
 
 namespace tictac {
 
-ListBook ShippedBook() {
-  return ListBook({kOpeningBook.begin(), kOpeningBook.end()});
-}
+ListBook ShippedBook() { return ListBook({kOpeningBook.begin(), kOpeningBook.end()}); }
 
 namespace {
 
@@ -34,13 +32,11 @@ int BookMove(const Board& board, const BookItems& book, Random& random) {
     if (!Contains(item, board)) continue;
     // An item without a TAB answers with the whole item.
     const std::size_t tab = item.find('\t');
-    std::string_view answer =
-        tab == std::string_view::npos ? item : item.substr(tab + 1);
+    std::string_view answer = tab == std::string_view::npos ? item : item.substr(tab + 1);
     answer = answer.substr(0, kMaxAnswer);
     if (answer.empty()) return 0;
-    const char cell = answer.size() == 1
-                          ? answer[0]
-                          : answer[random.Below(static_cast<int>(answer.size()))];
+    const char cell = answer.size() == 1 ? answer[0]
+                                         : answer[random.Below(static_cast<int>(answer.size()))];
     return cell >= '1' && cell <= '9' ? cell - '0' : 0;
   }
   return 0;

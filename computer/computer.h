@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turns: the circle's reply on each timer tick of an
-// interactive game, and the computer-against-computer series.
+// interactive game, and the computer-against-computer series. It chooses
+// the moves; the game writes them.
 #pragma once
 
 #include "computer/book.h"
@@ -27,7 +28,8 @@ class Computer {
 
  private:
   void PlaySeries();
-  void SeriesMove(char own, char opp, Variant variant);
+  // The book's answer to the board, else the selector's: 0 for none.
+  int ChooseComputerMove(char own, char opp, Variant variant) const;
 
   Game& game_;
   const BookItems& book_;

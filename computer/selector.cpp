@@ -75,27 +75,21 @@ constexpr std::array<Rule, 32> kRules{{
 
 bool Holds(Pattern pattern, char x, char y, char own, char opp) {
   switch (pattern) {
-    case P::kBothOwn:
-      return x == own && y == own;
-    case P::kBothOpp:
-      return x == opp && y == opp;
-    case P::kOwnAndEmpty:
-      return (x == own && y == kEmpty) || (x == kEmpty && y == own);
-    case P::kAlways:
-      return true;
+    case P::kBothOwn: return x == own && y == own;
+    case P::kBothOpp: return x == opp && y == opp;
+    case P::kOwnAndEmpty: return (x == own && y == kEmpty) || (x == kEmpty && y == own);
+    case P::kAlways: return true;
   }
   return false;
 }
 
-bool Fires(const Rule& rule, std::string_view board, char own, char opp,
-           Variant variant) {
+bool Fires(const Rule& rule, std::string_view board, char own, char opp, Variant variant) {
   if (board[rule.target - 1] != kEmpty) return false;
   if (rule.pattern == P::kAlways) return true;
   for (const Alternative& alt : rule.alternatives) {
     if (alt.a == 0) break;
     if (alt.interactiveOnly && variant != Variant::kInteractive) continue;
-    if (Holds(rule.pattern, board[alt.a - 1], board[alt.b - 1], own, opp))
-      return true;
+    if (Holds(rule.pattern, board[alt.a - 1], board[alt.b - 1], own, opp)) return true;
   }
   return false;
 }
@@ -132,7 +126,7 @@ constexpr std::array<std::uint16_t, 512> kBase3 = [] {
 }();
 
 const AnswerTable& Answers() {
-  static const AnswerTable table = [] {
+  static const AnswerTable kTable = [] {
     AnswerTable t;
     char board[9];
     for (int n = 0; n < kBoardCount; ++n) {
@@ -144,7 +138,7 @@ const AnswerTable& Answers() {
     }
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 }  // namespace
@@ -160,10 +154,8 @@ int RuleMove(const Board& board, char own, char opp, Variant variant) {
   }
   // A character the table has no digit for matches no pattern; only the
   // walk itself knows what that means.
-  if ((ownCells | oppCells | emptyCells) != 0x1FF)
-    return WalkRules(board, own, opp, variant);
-  const int cells =
-      Answers().cells[kBase3[ownCells] + 2 * kBase3[oppCells]];
+  if ((ownCells | oppCells | emptyCells) != 0x1FF) return WalkRules(board, own, opp, variant);
+  const int cells = Answers().cells[kBase3[ownCells] + 2 * kBase3[oppCells]];
   return variant == Variant::kInteractive ? cells >> 4 : cells & 0xF;
 }
 
@@ -175,8 +167,8 @@ int RandomMove(const Board& board, Random& random) {
   }
 }
 
-int ChooseMove(const Board& board, char own, char opp, Variant variant,
-               int intelligence, Random& random) {
+int ChooseMove(const Board& board, char own, char opp, Variant variant, int intelligence,
+               Random& random) {
   if (random.Real() <= intelligence / 100.0) {
     if (const int cell = RuleMove(board, own, opp, variant)) return cell;
   }

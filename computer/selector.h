@@ -21,7 +21,7 @@ int RandomMove(const Board& board, Random& random);
 // The rules with probability intelligence / 100 (as typed: above 100 always,
 // below 0 never), otherwise or when no rule fires a random empty cell.
 // Returns 0 only on a full board. Never writes the board.
-int ChooseMove(const Board& board, char own, char opp, Variant variant,
-               int intelligence, Random& random);
+int ChooseMove(const Board& board, char own, char opp, Variant variant, int intelligence,
+               Random& random);
 
 }  // namespace tictac

@@ -7,14 +7,11 @@ namespace tictac {
 
 bool HasLine(const Board& board, char mark) {
   return std::any_of(kLines.begin(), kLines.end(), [&](const auto& line) {
-    return board[line[0] - 1] == mark && board[line[1] - 1] == mark &&
-           board[line[2] - 1] == mark;
+    return board[line[0] - 1] == mark && board[line[1] - 1] == mark && board[line[2] - 1] == mark;
   });
 }
 
-bool HasEmptyCell(const Board& board) {
-  return board.find(kEmpty) != Board::npos;
-}
+bool HasEmptyCell(const Board& board) { return board.find(kEmpty) != Board::npos; }
 
 Result BoardResult(const Board& board) {
   if (HasLine(board, kCross)) return Result::kCrossWin;
@@ -24,8 +21,7 @@ Result BoardResult(const Board& board) {
 }
 
 bool IsWellFormed(const Board& board) {
-  return board.size() == 9 &&
-         board.find_first_not_of("012") == Board::npos;
+  return board.size() == 9 && board.find_first_not_of("012") == Board::npos;
 }
 
 }  // namespace tictac

@@ -24,8 +24,14 @@ constexpr int CellRow(int n) { return (n - 1) % 3; }
 
 // The eight lines, in the order the line test walks them.
 inline constexpr std::array<std::array<int, 3>, 8> kLines{{
-    {1, 2, 3}, {1, 4, 7}, {1, 5, 9}, {2, 5, 8},
-    {3, 5, 7}, {3, 6, 9}, {7, 8, 9}, {4, 5, 6},
+    {1, 2, 3},
+    {1, 4, 7},
+    {1, 5, 9},
+    {2, 5, 8},
+    {3, 5, 7},
+    {3, 6, 9},
+    {7, 8, 9},
+    {4, 5, 6},
 }};
 
 enum class Result { kCrossWin, kCircleWin, kDraw, kOpen };

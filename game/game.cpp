@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -26,8 +27,8 @@ int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start) {
 std::string TwentyFourHourFormat::TimeOfDay(int msOfDay) {
   const int seconds = msOfDay / 1000;
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600,
-                seconds / 60 % 60, seconds % 60);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
   return text;
 }
 
@@ -85,29 +86,113 @@ void Game::RepaintBoardView() {
   services_.view.DrawScore();
 }
 
+bool Game::Count(Result result) {
+  switch (result) {
+    case Result::kCrossWin: ++state_.crossWins; return true;
+    case Result::kCircleWin: ++state_.circleWins; return true;
+    case Result::kDraw: ++state_.draws; return true;
+    case Result::kOpen: break;
+  }
+  return false;
+}
+
 void Game::ScoreFinishedGame() {
   if (!state_.gameActive) return;
-  switch (BoardResult(state_.board)) {
-    case Result::kCrossWin:
-      SetResultText(kTextCrossWins);
-      ++state_.crossWins;
-      break;
-    case Result::kCircleWin:
-      SetResultText(kTextCircleWins);
-      ++state_.circleWins;
-      break;
-    case Result::kDraw:
-      SetResultText(kTextDraw);
-      ++state_.draws;
-      break;
-    case Result::kOpen:
-      return;
-  }
+  const Result result = BoardResult(state_.board);
+  if (result == Result::kOpen) return;
+  SetResultText(result == Result::kCrossWin    ? kTextCrossWins
+                : result == Result::kCircleWin ? kTextCircleWins
+                                               : kTextDraw);
+  Count(result);
   SetGameActive(false);
 }
 
 std::string Game::ElapsedText(std::uint32_t now) const {
   return services_.timeFormat.TimeOfDay(ElapsedMsOfDay(now, state_.startTick));
+}
+
+void Game::ShowClock() {
+  state_.clockShownAt = services_.ticks.Now();
+  services_.view.ShowClock(ElapsedText(state_.clockShownAt));
+}
+
+int Game::MsUntilClockChanges(std::uint32_t now) const {
+  // A start "in the future" (only after some 25 days of one game) runs the
+  // clock backwards; its next change is not worth working out.
+  if (static_cast<std::int32_t>(now - state_.startTick) < 0) return 1;
+  return std::max(1, services_.timeFormat.MsUntilChange(ElapsedMsOfDay(now, state_.startTick)));
+}
+
+void Game::PlayComputerMove(int cell) {
+  if (cell > 0) state_.board[cell - 1] = kCircle;
+  RepaintBoardView();
+  // Flipped even when this move ended the game: the next game sets it anew.
+  state_.computerToMove = !state_.computerToMove;
+}
+
+bool Game::EnterSeries() {
+  if (!state_.seriesIdle) {
+    // A click on "Abbruch": the loop notices after its current game.
+    services_.view.ShowSeriesRunning(false);
+    state_.seriesIdle = true;
+    return false;
+  }
+  if (state_.seriesRunning) {
+    // Stopped but still finishing its game: a new series would nest inside
+    // the old loop, and the old loop would then score the new series' board
+    // as its own. Start it once the old loop has returned instead.
+    if (!state_.closing) state_.deferred = Deferred::kSeries;
+    return false;
+  }
+  if (state_.closing) return false;
+  state_.seriesRunning = true;
+  return true;
+}
+
+void Game::StartSeries() {
+  state_.deferred = Deferred::kNone;
+  state_.seriesIdle = false;
+  services_.view.ShowSeriesRunning(true);
+  SetGameActive(false);
+  state_.crossWins = 0;
+  state_.circleWins = 0;
+  state_.draws = 0;
+}
+
+void Game::StartSeriesGame() {
+  state_.board = kEmptyBoard;
+  SetResultText("");
+}
+
+void Game::PutSeriesMark(int cell, char mark) {
+  if (cell > 0) state_.board[cell - 1] = mark;
+}
+
+void Game::ScoreSeriesGame() {
+  // Lines for both sides count for the cross, which is tested first; the
+  // board is full here, so it is never open.
+  Count(BoardResult(state_.board));
+  services_.view.DrawScore();
+}
+
+void Game::EndSeries() {
+  services_.view.ShowSeriesRunning(false);
+  state_.seriesIdle = true;
+}
+
+bool Game::SeriesWanted() { return state_.deferred == Deferred::kSeries && !state_.closing; }
+
+void Game::FinishSeriesRuns() {
+  state_.seriesRunning = false;
+  if (state_.deferred == Deferred::kNewGame) {
+    state_.deferred = Deferred::kNone;
+    NewGame();
+  }
+}
+
+void Game::SetUpPosition(const Board& board, bool computerToMove) {
+  state_.board = board;
+  state_.computerToMove = computerToMove;
 }
 
 void Game::SetGameActive(bool active) {

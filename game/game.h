@@ -27,6 +27,8 @@ struct GameState {
   bool seriesIdle = false;
   // Tick count at the start of the current interactive game.
   std::uint32_t startTick = 0;
+  // Tick count the clock's text was last made from.
+  std::uint32_t clockShownAt = 0;
   std::int32_t crossWins = 0;
   std::int32_t circleWins = 0;
   std::int32_t draws = 0;
@@ -59,13 +61,15 @@ int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start);
 class TwentyFourHourFormat final : public TimeFormat {
  public:
   std::string TimeOfDay(int msOfDay) override;
+  int MsUntilChange(int msOfDay) override { return 1000 - msOfDay % 1000; }
 };
 
+// The game's state and every operation that changes it; nothing else
+// writes the board, the flags or the counts.
 class Game {
  public:
   explicit Game(const Services& services) : services_(services) {}
 
-  GameState& state() { return state_; }
   const GameState& state() const { return state_; }
   const Services& services() const { return services_; }
 
@@ -84,14 +88,53 @@ class Game {
   // Scores a finished interactive game once and ends it.
   void ScoreFinishedGame();
   std::string ElapsedText(std::uint32_t now) const;
+  // Shows the clock of the current game as it reads now.
+  void ShowClock();
+  // Milliseconds from tick count `now` until the clock's text may next
+  // differ from the text it has at `now`; at least 1.
+  int MsUntilClockChanges(std::uint32_t now) const;
 
-  void SetGameActive(bool active);
-  void SetResultText(const std::string& text);
+  // The computer's move in an interactive game: the circle on `cell`
+  // (1..9; 0 for none), the board repainted and evaluated, and the move
+  // handed back, even when this move ended the game.
+  void PlayComputerMove(int cell);
+
+  // "Computer gegen Computer" pressed. True when a series is to run now and
+  // the caller runs it: StartSeries(), its games, EndSeries(), then
+  // FinishSeriesRuns(). False when the press only asked the running series
+  // to stop, or was put off until that series has returned.
+  bool EnterSeries();
+  // The start of one series: the caption, no interactive game, counts zeroed.
+  void StartSeries();
+  // The start of one of its games: an empty board, no result shown.
+  void StartSeriesGame();
+  // A series side's move: `mark` on `cell` (1..9; 0 for none), no repaint.
+  void PutSeriesMark(int cell, char mark);
+  // Counts the finished series game and shows the score.
+  void ScoreSeriesGame();
+  // The end of one series: the caption back, the series idle.
+  void EndSeries();
+  // True when a series was asked for while the last one was finishing, and
+  // is to be played now.
+  bool SeriesWanted();
+  // The series loop has returned: a new game asked for meanwhile starts.
+  void FinishSeriesRuns();
+
+  // Puts a position on the board with the side given to move, scoring
+  // nothing: for tests and tools that start from a chosen position.
+  void SetUpPosition(const Board& board, bool computerToMove);
+
   // The window is closing: a running series stops after its current game,
   // and nothing deferred is started any more.
   void Close();
 
  private:
+  void SetGameActive(bool active);
+  void SetResultText(const std::string& text);
+  // Adds a finished game to its counter; false for an open board. Both the
+  // interactive games and the series count here.
+  bool Count(Result result);
+
   Services services_;
   GameState state_;
 };

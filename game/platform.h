@@ -42,6 +42,9 @@ class TimeFormat {
  public:
   virtual ~TimeFormat() = default;
   virtual std::string TimeOfDay(int msOfDay) = 0;
+  // Milliseconds from `msOfDay` until its text may next differ: until the
+  // next full second where the smallest field shown is the second.
+  virtual int MsUntilChange(int msOfDay) = 0;
 };
 
 // The window's side of the game. Requests to draw may be served later (a

@@ -18,8 +18,6 @@ double MersenneRandom::Real() {
   return engine_() * 0x1.0p-32;
 }
 
-int MersenneRandom::Below(int k) {
-  return std::uniform_int_distribution<int>(0, k - 1)(engine_);
-}
+int MersenneRandom::Below(int k) { return std::uniform_int_distribution<int>(0, k - 1)(engine_); }
 
 }  // namespace tictac

@@ -3,6 +3,8 @@
 // chosen random draws.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -62,7 +64,10 @@ class FakeControls final : public Controls {
 // Records what the game asks of the window.
 class RecordingView final : public GameView {
  public:
-  void SetTimerRunning(bool running) override { timerRunning = running; }
+  void SetTimerRunning(bool running) override {
+    timerRunning = running;
+    if (running) ++timerStarts;
+  }
   void DrawBoard() override { ++boardDraws; }
   void DrawScore() override { ++scoreDraws; }
   void ShowClock(const std::string& text) override { clock = text; }
@@ -74,6 +79,7 @@ class RecordingView final : public GameView {
   }
 
   bool timerRunning = true;  // the timer is created running
+  int timerStarts = 0;
   int boardDraws = 0;
   int scoreDraws = 0;
   int pumps = 0;
@@ -82,6 +88,22 @@ class RecordingView final : public GameView {
   bool seriesCaption = false;
   std::function<void()> onPump;
 };
+
+// The marks on a board, of either side.
+inline int Marks(const Board& board) {
+  return static_cast<int>(board.size()) -
+         static_cast<int>(std::count(board.begin(), board.end(), kEmpty));
+}
+
+// Games the cross plays against the rules at intelligence 100, the book
+// and the rules answering every cross the same way whatever the draws. The
+// winning one: the circle answers 5, 1, 6 and 2, and the fifth cross
+// completes the right column.
+inline constexpr std::array<int, 5> kWinningCrosses{3, 4, 9, 7, 8};
+// The circle answers 5 and 3, then completes 3 5 7.
+inline constexpr std::array<int, 3> kLosingCrosses{1, 2, 4};
+// The circle answers 5, 2, 7 and 6; the fifth cross fills the board.
+inline constexpr std::array<int, 5> kDrawnCrosses{1, 9, 8, 3, 4};
 
 // A whole program without a window: created and shown, first game running.
 // Fixture scripts every draw; SeededFixture plays with a real generator,
@@ -101,7 +123,20 @@ struct BasicFixture {
     game.StartRun();
     game.StartFirstGame();
   }
-  GameState& state() { return game.state(); }
+  const GameState& state() const { return game.state(); }
+
+  // A new game with the crosses clicked in turn, the circle answering each
+  // on the next tick, until the game ends.
+  template <std::size_t Count>
+  void PlayGame(const std::array<int, Count>& crosses) {
+    game.NewGame();
+    for (const int n : crosses) {
+      game.PlaceMark(n - 1);
+      if (!state().gameActive) break;
+      computer.ComputerTurn();
+      if (!state().gameActive) break;
+    }
+  }
 };
 
 using Fixture = BasicFixture<ScriptedRandom>;

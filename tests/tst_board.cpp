@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(tictac::Result)
 class BoardTest : public QObject {
   Q_OBJECT
  private slots:
-  void result_data() {
+  void resultTestsCrossThenCircleThenAFullBoard_data() {
     QTest::addColumn<QString>("board");
     QTest::addColumn<Result>("result");
     QTest::newRow("empty board is open") << "000000000" << Result::kOpen;
@@ -29,7 +29,7 @@ class BoardTest : public QObject {
     QTest::newRow("lines for both count for the cross") << "111222000" << Result::kCrossWin;
     QTest::newRow("mixed line is no line") << "112000000" << Result::kOpen;
   }
-  void result() {
+  void resultTestsCrossThenCircleThenAFullBoard() {
     QFETCH(QString, board);
     QFETCH(Result, result);
     QCOMPARE(BoardResult(board.toStdString()), result);
@@ -42,12 +42,18 @@ class BoardTest : public QObject {
   }
 
   void cellNumberingRunsDownTheColumns() {
-    QCOMPARE(CellColumn(1), 0); QCOMPARE(CellRow(1), 0);
-    QCOMPARE(CellColumn(3), 0); QCOMPARE(CellRow(3), 2);
-    QCOMPARE(CellColumn(4), 1); QCOMPARE(CellRow(4), 0);
-    QCOMPARE(CellColumn(5), 1); QCOMPARE(CellRow(5), 1);
-    QCOMPARE(CellColumn(7), 2); QCOMPARE(CellRow(7), 0);
-    QCOMPARE(CellColumn(9), 2); QCOMPARE(CellRow(9), 2);
+    QCOMPARE(CellColumn(1), 0);
+    QCOMPARE(CellRow(1), 0);
+    QCOMPARE(CellColumn(3), 0);
+    QCOMPARE(CellRow(3), 2);
+    QCOMPARE(CellColumn(4), 1);
+    QCOMPARE(CellRow(4), 0);
+    QCOMPARE(CellColumn(5), 1);
+    QCOMPARE(CellRow(5), 1);
+    QCOMPARE(CellColumn(7), 2);
+    QCOMPARE(CellRow(7), 0);
+    QCOMPARE(CellColumn(9), 2);
+    QCOMPARE(CellRow(9), 2);
   }
 };
 

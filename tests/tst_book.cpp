@@ -50,7 +50,8 @@ class BookTest : public QObject {
       QTest::addRow("lone circle on %d: centre, no draw", cell) << circle << QList<int>{} << 5 << 0;
     }
     QTest::newRow("cross and circle: no book move") << "120000000" << QList<int>{} << 0 << 0;
-    QTest::newRow("centre cross and corner circle: no book move") << "200010000" << QList<int>{} << 0 << 0;
+    QTest::newRow("centre cross and corner circle: no book move")
+        << "200010000" << QList<int>{} << 0 << 0;
     QTest::newRow("two crosses: no book move") << "100010000" << QList<int>{} << 0 << 0;
     QTest::newRow("full board: no book move") << "112221112" << QList<int>{} << 0 << 0;
   }
@@ -63,8 +64,7 @@ class BookTest : public QObject {
     random.strict = true;
     random.ints.assign(draws.begin(), draws.end());
     QCOMPARE(BookMove(board.toStdString(), ShippedBook(), random), expected);
-    const std::vector<int> wanted =
-        drawRange ? std::vector<int>{drawRange} : std::vector<int>{};
+    const std::vector<int> wanted = drawRange ? std::vector<int>{drawRange} : std::vector<int>{};
     QCOMPARE(random.belowCalls, wanted);
   }
 

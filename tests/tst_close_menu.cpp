@@ -54,7 +54,7 @@ class CloseOnContextMenu : public QObject {
 // A right-click on the spin field as the mouse makes it: a press on the
 // native window, which the window turns into the context menu request.
 void RightPress(MainWindow& window) {
-  QSpinBox* spin = IntelligenceField(window);
+  QSpinBox* spin = IntelligenceFieldOf(window);
   const QPoint at = spin->mapTo(&window, spin->rect().center());
   QTest::mousePress(window.windowHandle(), Qt::RightButton, {}, at);
 }
@@ -74,7 +74,7 @@ class CloseMenuTest : public QObject {
     WindowFixture f(3);
     MainWindow& w = f.window;
     w.activateWindow();
-    CloseOnContextMenu closer(IntelligenceField(w), &w);
+    CloseOnContextMenu closer(IntelligenceFieldOf(w), &w);
 
     // The menu must not outlive the close by more than a moment; if the
     // loop does not end, this ends it so the test reports rather than hangs.
@@ -87,7 +87,7 @@ class CloseMenuTest : public QObject {
       watchdogFired = true;
       menuOpenAtWatchdog = qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      w.game().state().seriesIdle = true;
+      w.game().Close();
       QCoreApplication::exit(2);
     });
 
@@ -122,8 +122,9 @@ class CloseMenuTest : public QObject {
 
     QVERIFY2(closer.fired(), "the right-click asked for no context menu");
     QVERIFY2(!watchdogFired,
-             menuOpenAtWatchdog ? "the context menu stayed open and the program ran on after the close"
-                                : "the program ran on after the close");
+             menuOpenAtWatchdog
+                 ? "the context menu stayed open and the program ran on after the close"
+                 : "the program ran on after the close");
     QCOMPARE(code, 0);
     QVERIFY2(elapsed >= 0 && elapsed < 1000, qPrintable(QString::number(elapsed)));
     QVERIFY(w.isHidden());
@@ -136,11 +137,12 @@ class CloseMenuTest : public QObject {
     QVERIFY(!s.seriesRunning);
     QVERIFY(s.seriesIdle);
     QVERIFY(!s.gameActive);
-    QVERIFY(!TurnTimer(w)->isActive());
+    QVERIFY(!TurnTimerOf(w)->isActive());
     const auto games = [](const GameState& g) { return g.crossWins + g.draws + g.circleWins; };
     QVERIFY2(games(s) - games(atClose) <= 1,
              qPrintable(QStringLiteral("%1 games at the close, %2 after it")
-                            .arg(games(atClose)).arg(games(s))));
+                            .arg(games(atClose))
+                            .arg(games(s))));
   }
 };
 

@@ -70,7 +70,7 @@ class DesktopWindowTest : public QObject {
     QFETCH(int, column);
     QFETCH(int, cell);
     WindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
     QCOMPARE(board->role(), QAccessible::Table);
     QAccessibleTableInterface* table = board->tableInterface();
     QVERIFY(table);
@@ -94,14 +94,14 @@ class DesktopWindowTest : public QObject {
 
   void keyboardCellIsTheFocus() {
     WindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
     QCOMPARE(board->focusChild(), nullptr);
     QVERIFY(!board->child(0)->state().focused);
     QVERIFY(board->child(0)->state().focusable);
     QVERIFY(f.TabToBoard());
     QCOMPARE(board->focusChild(), board->child(0));
     QVERIFY(board->child(0)->state().focused);
-    QTest::keyClick(BoardView(f.window), Qt::Key_Right);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Right);
     QCOMPARE(board->focusChild(), board->child(3));
     QVERIFY(!board->child(0)->state().focused);
     QVERIFY(board->child(3)->state().focused);
@@ -109,7 +109,7 @@ class DesktopWindowTest : public QObject {
 
   void scoreReadsAsText() {
     WindowFixture f;
-    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(ScoreView(f.window));
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(ScoreViewOf(f.window));
     QCOMPARE(score->role(), QAccessible::StaticText);
     QAccessibleTextInterface* text = score->textInterface();
     QVERIFY(text);
@@ -120,18 +120,18 @@ class DesktopWindowTest : public QObject {
                               ->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first, score);
-    for (const int n : {3, 4, 9, 7, 8}) QVERIFY(f.PlayCross(n));
-    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
+    QVERIFY(f.PlayGame(kWinningCrosses));
+    QCOMPARE(text->text(0, text->characterCount()),
+             QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
     QCOMPARE(text->text(6, 7), QStringLiteral("1"));
   }
 
   void computerAndResultAreAnnounced_data() {
     QTest::addColumn<QString>("board");  // before the last move
     QTest::addColumn<bool>("computerToMove");
-    QTest::addColumn<int>("cross");      // the cross's move, 0 for none
+    QTest::addColumn<int>("cross");  // the cross's move, 0 for none
     QTest::addColumn<QString>("heard");
-    QTest::newRow("cross completes the left column")
-        << "110220000" << false << 3 << "Gratulation!";
+    QTest::newRow("cross completes the left column") << "110220000" << false << 3 << "Gratulation!";
     QTest::newRow("circle completes the middle column")
         << "110220001" << true << 0 << "Kreis auf Feld 6, untere Zeile, mittlere Spalte. Schade!";
     QTest::newRow("cross fills the board") << "121202212" << false << 5 << "Unentschieden";
@@ -147,10 +147,10 @@ class DesktopWindowTest : public QObject {
     QVERIFY(announcer);
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(announcer);
-    f.window.game().state().board = board.toStdString();
+    f.window.game().SetUpPosition(board.toStdString(), false);
     f.window.game().RepaintBoardView();  // the position as it stands, told
     const QString before = notice->text(QAccessible::Name);
-    f.window.game().state().computerToMove = computerToMove;
+    f.window.game().SetUpPosition(f.state().board, computerToMove);
     if (cross != 0) f.ClickCell(cross);
     QTRY_VERIFY(notice->text(QAccessible::Name) != before);
     QTest::qWait(150);  // a circle's reply, or no more
@@ -160,20 +160,28 @@ class DesktopWindowTest : public QObject {
   void controlsHaveAccessibleNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("new game") << "newGameButton" << "Neues Spiel";
-    QTest::newRow("series") << "seriesButton" << "Computer gegen Computer";
-    QTest::newRow("computer begins") << "computerBeginsBox" << "Computer beginnt";
-    QTest::newRow("intelligence") << "intelligenceField" << "Intelligenz";
-    QTest::newRow("score view") << "scoreView" << "Ergebnisse";
-    QTest::newRow("board view") << "boardView" << "Spielfeld";
+    QTest::newRow("new game") << "newGameButton"
+                              << "Neues Spiel";
+    QTest::newRow("series") << "seriesButton"
+                            << "Computer gegen Computer";
+    QTest::newRow("computer begins") << "computerBeginsBox"
+                                     << "Computer beginnt";
+    QTest::newRow("intelligence") << "intelligenceField"
+                                  << "Intelligenz";
+    QTest::newRow("score view") << "scoreView"
+                                << "Ergebnisse";
+    QTest::newRow("board view") << "boardView"
+                                << "Spielfeld";
   }
   void controlsHaveAccessibleNames() {
     QFETCH(QString, control);
     WindowFixture f;
-    const std::map<QString, QWidget*> controls{
-        {"newGameButton", NewGameButton(f.window)}, {"seriesButton", SeriesButton(f.window)},
-        {"computerBeginsBox", ComputerBeginsBox(f.window)}, {"intelligenceField", IntelligenceField(f.window)},
-        {"scoreView", ScoreView(f.window)}, {"boardView", BoardView(f.window)}};
+    const std::map<QString, QWidget*> controls{{"newGameButton", NewGameButton(f.window)},
+                                               {"seriesButton", SeriesButton(f.window)},
+                                               {"computerBeginsBox", ComputerBeginsBox(f.window)},
+                                               {"intelligenceField", IntelligenceFieldOf(f.window)},
+                                               {"scoreView", ScoreViewOf(f.window)},
+                                               {"boardView", BoardViewOf(f.window)}};
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(controls.at(control));
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
@@ -181,7 +189,7 @@ class DesktopWindowTest : public QObject {
 
   void cellsTellWhatStandsInThem() {
     WindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
     QVERIFY(board);
     QCOMPARE(board->childCount(), 9);
     QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5: leer"));
@@ -193,7 +201,7 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(board->child(0)->parent(), board);
 
     // A cell lies where it is drawn, and pressing it plays it.
-    const QPoint centre = BoardView(f.window)->mapToGlobal(f.CellCentre(9));
+    const QPoint centre = BoardViewOf(f.window)->mapToGlobal(f.CellCentre(9));
     QCOMPARE(board->childAt(centre.x(), centre.y()), board->child(8));
     QAccessibleActionInterface* action = board->child(8)->actionInterface();
     QVERIFY(action);
@@ -204,9 +212,10 @@ class DesktopWindowTest : public QObject {
 
   void scoreViewDescribesTheCounts() {
     WindowFixture f;
-    for (const int n : {3, 4, 9, 7, 8}) QVERIFY(f.PlayCross(n));
+    QVERIFY(f.PlayGame(kWinningCrosses));
     QCOMPARE(f.state().crossWins, 1);
-    QCOMPARE(QAccessible::queryAccessibleInterface(ScoreView(f.window))->text(QAccessible::Description),
+    QCOMPARE(QAccessible::queryAccessibleInterface(ScoreViewOf(f.window))
+                 ->text(QAccessible::Description),
              QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
   }
 
@@ -214,7 +223,7 @@ class DesktopWindowTest : public QObject {
     QTranslator translator;
     QVERIFY(InstallGermanQtTexts(translator));
     WindowFixture f;
-    auto* edit = IntelligenceField(f.window)->findChild<QLineEdit*>();
+    auto* edit = IntelligenceFieldOf(f.window)->findChild<QLineEdit*>();
     QVERIFY(edit);
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     QStringList texts;

@@ -98,10 +98,14 @@ class GameTest : public QObject {
     QTest::addColumn<int>("crossWins");
     QTest::addColumn<int>("circleWins");
     QTest::addColumn<int>("draws");
-    QTest::newRow("cross line: Gratulation!") << false << "14253" << "Gratulation!" << 1 << 0 << 0;
-    QTest::newRow("circle line: Schade!") << false << "142596" << "Schade!" << 0 << 1 << 0;
-    QTest::newRow("full board: Unentschieden") << false << "132465798" << "Unentschieden" << 0 << 0 << 1;
-    QTest::newRow("circle opens and wins") << true << "41526" << "Schade!" << 0 << 1 << 0;
+    QTest::newRow("cross line: Gratulation!") << false << "14253"
+                                              << "Gratulation!" << 1 << 0 << 0;
+    QTest::newRow("circle line: Schade!") << false << "142596"
+                                          << "Schade!" << 0 << 1 << 0;
+    QTest::newRow("full board: Unentschieden") << false << "132465798"
+                                               << "Unentschieden" << 0 << 0 << 1;
+    QTest::newRow("circle opens and wins") << true << "41526"
+                                           << "Schade!" << 0 << 1 << 0;
   }
   void eachResultIsLabelledAndCountedOnce() {
     QFETCH(bool, computerBegins);
@@ -178,13 +182,13 @@ class GameTest : public QObject {
 
   void countersSurviveNewGames() {
     Fixture f;
-    Click(f, "14253");          // cross wins
+    Click(f, "14253");  // cross wins
     f.game.NewGame();
-    Click(f, "142596");         // circle wins
+    Click(f, "142596");  // circle wins
     f.game.NewGame();
-    Click(f, "13");             // abandoned: not scored
+    Click(f, "13");  // abandoned: not scored
     f.game.NewGame();
-    Click(f, "132465798");      // draw
+    Click(f, "132465798");  // draw
     f.game.NewGame();
     QCOMPARE(f.state().crossWins, 1);
     QCOMPARE(f.state().circleWins, 1);
@@ -250,7 +254,7 @@ class GameTest : public QObject {
     QVERIFY(!f.state().computerToMove);
   }
 
-  void clock_data() {
+  void clockReadsTheTimeSinceTheGameStarted_data() {
     QTest::addColumn<quint32>("start");
     QTest::addColumn<quint32>("now");
     QTest::addColumn<int>("msOfDay");
@@ -266,14 +270,15 @@ class GameTest : public QObject {
     QTest::newRow("tick counter wraps under the game")
         << 0xFFFFFFFFu - 1999 << 3000u << 5000 << "00:00:05";
   }
-  void clock() {
+  void clockReadsTheTimeSinceTheGameStarted() {
     QFETCH(quint32, start);
     QFETCH(quint32, now);
     QFETCH(int, msOfDay);
     QFETCH(QString, text);
     QCOMPARE(ElapsedMsOfDay(now, start), msOfDay);
     Fixture f;
-    f.state().startTick = start;
+    f.ticks.now = start;
+    f.game.NewGame();  // the game starts at `start`
     QCOMPARE(f.game.ElapsedText(now), text.toStdString());
   }
 

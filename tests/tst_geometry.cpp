@@ -9,7 +9,7 @@ using namespace tictac;
 class GeometryTest : public QObject {
   Q_OBJECT
  private slots:
-  void geometry_data() {
+  void gridIsASquareCentredWithA32PxMargin_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
     QTest::addColumn<int>("left");
@@ -25,7 +25,7 @@ class GeometryTest : public QObject {
     QTest::newRow("61 px gives a negative cell") << 61 << 61 << 32 << 32 << -1;
     QTest::newRow("10 px gives a negative cell") << 10 << 10 << 32 << 32 << -18;
   }
-  void geometry() {
+  void gridIsASquareCentredWithA32PxMargin() {
     QFETCH(int, w);
     QFETCH(int, h);
     const BoardGeometry g = ComputeGeometry(w, h);
@@ -34,7 +34,7 @@ class GeometryTest : public QObject {
     QTEST(g.cell, "cell");
   }
 
-  void cellAt_data() {
+  void pointFallsInTheCellWhoseDivisionItTruncatesTo_data() {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("index");
@@ -56,7 +56,7 @@ class GeometryTest : public QObject {
     // index 2, cell 3; such a point is off the board.
     QTest::newRow("a cell above the middle column hits nothing") << 375 << -200 << kNoCell;
   }
-  void cellAt() {
+  void pointFallsInTheCellWhoseDivisionItTruncatesTo() {
     QFETCH(int, x);
     QFETCH(int, y);
     QTEST(CellAt(ComputeGeometry(752, 714), x, y), "index");

@@ -20,39 +20,28 @@ using namespace tictac::test;
 
 namespace {
 
-QImage Grab(QWidget* widget) {
-  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // The cell the keyboard is on, as assistive technology learns it: the
 // board's focus child.
 int FocusedCell(WindowFixture& f) {
-  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardView(f.window));
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
   QAccessibleInterface* cell = board ? board->focusChild() : nullptr;
   return cell ? board->indexOfChild(cell) + 1 : 0;
 }
 
 Qt::Key KeyNamed(const QString& name) {
-  static const std::map<QString, Qt::Key> kKeys{
-      {"left", Qt::Key_Left}, {"right", Qt::Key_Right}, {"up", Qt::Key_Up},
-      {"down", Qt::Key_Down}, {"space", Qt::Key_Space}};
+  static const std::map<QString, Qt::Key> kKeys{{"left", Qt::Key_Left},
+                                                {"right", Qt::Key_Right},
+                                                {"up", Qt::Key_Up},
+                                                {"down", Qt::Key_Down},
+                                                {"space", Qt::Key_Space}};
   if (name.size() == 1 && name[0].isDigit()) return static_cast<Qt::Key>(Qt::Key_0 + name.toInt());
   return kKeys.at(name);
-}
-
-// The device pixels that logical `area` touches at `dpr`.
-QRect DeviceRect(const QRect& area, qreal dpr) {
-  const int x0 = qFloor(area.left() * dpr);
-  const int y0 = qFloor(area.top() * dpr);
-  const int x1 = qCeil((area.right() + 1) * dpr);
-  const int y1 = qCeil((area.bottom() + 1) * dpr);
-  return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 // Device pixels of the focus blue in `area` of a grab.
 int BluePixels(const QImage& image, const QRect& area) {
   int count = 0;
-  const QRect device = DeviceRect(area, image.devicePixelRatio()) & image.rect();
+  const QRect device = DevicePixels(area, image.devicePixelRatio()) & image.rect();
   for (int y = device.top(); y <= device.bottom(); ++y)
     for (int x = device.left(); x <= device.right(); ++x)
       if (IsColour(image.pixelColor(x, y), kFocusBlue, 30)) ++count;
@@ -115,7 +104,7 @@ class KeyboardTest : public QObject {
 
   void tabReachesTheBoardButAClickDoesNotFocusIt() {
     WindowFixture f;
-    QCOMPARE(BoardView(f.window)->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(BoardViewOf(f.window)->focusPolicy(), Qt::TabFocus);
     f.window.activateWindow();
     ComputerBeginsBox(f.window)->setFocus();
     QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
@@ -125,9 +114,9 @@ class KeyboardTest : public QObject {
     QVERIFY(f.TabToBoard());
     QCOMPARE(FocusedCell(f), 1);
     // Shift+Tab leaves it for the spin field before it.
-    QTest::keyClick(BoardView(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(IntelligenceField(f.window)->isAncestorOf(QApplication::focusWidget()) ||
-            IntelligenceField(f.window)->hasFocus());
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(IntelligenceFieldOf(f.window)->isAncestorOf(QApplication::focusWidget()) ||
+            IntelligenceFieldOf(f.window)->hasFocus());
     QCOMPARE(FocusedCell(f), 0);
   }
 
@@ -157,14 +146,14 @@ class KeyboardTest : public QObject {
     WindowFixture f;
     QVERIFY(f.TabToBoard());
     for (const QString& name : keys.split(u' ')) {
-      QTest::keyClick(BoardView(f.window), KeyNamed(name));
+      QTest::keyClick(BoardViewOf(f.window), KeyNamed(name));
       // Each move waits for the circle's reply, as a player would.
       QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
     }
     QTEST(FocusedCell(f), "focus");
     QTEST(QString::fromStdString(f.state().board), "board");
     QVERIFY(!f.state().computerToMove);
-    QVERIFY(BoardView(f.window)->hasFocus());
+    QVERIFY(BoardViewOf(f.window)->hasFocus());
   }
 
   void keysPlayTheKnownLine() {
@@ -173,19 +162,19 @@ class KeyboardTest : public QObject {
     WindowFixture f;
     QVERIFY(f.TabToBoard());
     for (const Qt::Key key : {Qt::Key_3, Qt::Key_4, Qt::Key_9, Qt::Key_7}) {
-      QTest::keyClick(BoardView(f.window), key);
+      QTest::keyClick(BoardViewOf(f.window), key);
       QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
     }
     QCOMPARE(f.state().board, std::string("221122101"));
-    QTest::keyClick(BoardView(f.window), Qt::Key_Down);
-    QTest::keyClick(BoardView(f.window), Qt::Key_Space);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Down);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
     QCOMPARE(f.state().board, std::string("221122111"));
     QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
     QCOMPARE(f.state().crossWins, 1);
     // The game is over: keys play nothing, as clicks would.
-    QTest::keyClick(BoardView(f.window), Qt::Key_Up);
-    QTest::keyClick(BoardView(f.window), Qt::Key_Space);
-    QTest::keyClick(BoardView(f.window), Qt::Key_4);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Up);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_4);
     QTest::qWait(120);
     QCOMPARE(f.state().board, std::string("221122111"));
     QCOMPARE(f.state().crossWins, 1);
@@ -195,13 +184,13 @@ class KeyboardTest : public QObject {
   void enterOnTheBoardClicksNewGame() {
     WindowFixture f;
     QVERIFY(f.TabToBoard());
-    QTest::keyClick(BoardView(f.window), Qt::Key_5);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_5);
     QVERIFY(f.state().board != kEmptyBoard);
     QSignalSpy clicks(NewGameButton(f.window), &QPushButton::clicked);
-    QTest::keyClick(BoardView(f.window), Qt::Key_Return);
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Return);
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(f.state().board, kEmptyBoard);
-    QVERIFY(BoardView(f.window)->hasFocus());
+    QVERIFY(BoardViewOf(f.window)->hasFocus());
   }
 
   void frameShowsOnlyWithFocus_data() {
@@ -220,24 +209,24 @@ class KeyboardTest : public QObject {
     QFETCH(int, cell);
     WindowFixture f;
     f.window.resize(window);
-    QTRY_COMPARE(BoardView(f.window)->width(), window.width() - 201);
+    QTRY_COMPARE(BoardViewOf(f.window)->width(), window.width() - 201);
     QVERIFY(f.TabToBoard());
-    QTest::keyClick(BoardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
     QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == kCircle; }, 2000));
-    const QSize size = BoardView(f.window)->size();
+    const QSize size = BoardViewOf(f.window)->size();
     const BoardGeometry g = ComputeGeometry(size.width(), size.height());
     const QRegion frameRegion = FocusFrameRegion(g, cell);
 
-    ArrowTo(BoardView(f.window), 3, cell);
+    ArrowTo(BoardViewOf(f.window), 3, cell);
     QCOMPARE(FocusedCell(f), cell);
     const Board board = f.state().board;
     QCOMPARE(board, std::string("001020000"));
-    const QImage focused = Grab(BoardView(f.window));
+    const QImage focused = Grab(BoardViewOf(f.window));
 
     // Without the focus nothing is drawn: not a pixel of the blue anywhere.
     ComputerBeginsBox(f.window)->setFocus();
-    QTRY_VERIFY(!BoardView(f.window)->hasFocus());
-    const QImage unfocused = Grab(BoardView(f.window));
+    QTRY_VERIFY(!BoardViewOf(f.window)->hasFocus());
+    const QImage unfocused = Grab(BoardViewOf(f.window));
     QCOMPARE(BluePixels(unfocused, QRect(QPoint(0, 0), size)), 0);
     QCOMPARE(f.state().board, board);
 
@@ -249,20 +238,25 @@ class KeyboardTest : public QObject {
     const qreal dpr = focused.devicePixelRatio();
     for (const QPoint& device : Differences(focused, unfocused)) {
       const QPoint p(qFloor(device.x() / dpr), qFloor(device.y() / dpr));
-      QVERIFY2(frameRegion.contains(p), qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+      QVERIFY2(frameRegion.contains(p),
+               qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
       const QPointF centre = (QPointF(device) + QPointF(0.5, 0.5)) / dpr;
       QVERIFY2(DistanceFromMark(g, cell, mark, centre) > 11,
-               qPrintable(QStringLiteral("over the mark at (%1, %2)").arg(centre.x()).arg(centre.y())));
+               qPrintable(
+                   QStringLiteral("over the mark at (%1, %2)").arg(centre.x()).arg(centre.y())));
     }
     // The frame's corners and the middles of its sides are blue wherever
     // the mark leaves room, on an empty cell all of them; at least some
     // of the frame shows on any cell.
     const int in = width / 2;
-    const QList<QPoint> samples{
-        outer.topLeft() + QPoint(in, in), outer.topRight() + QPoint(-in, in),
-        outer.bottomLeft() + QPoint(in, -in), outer.bottomRight() - QPoint(in, in),
-        QPoint(outer.center().x(), outer.top() + in), QPoint(outer.center().x(), outer.bottom() - in),
-        QPoint(outer.left() + in, outer.center().y()), QPoint(outer.right() - in, outer.center().y())};
+    const QList<QPoint> samples{outer.topLeft() + QPoint(in, in),
+                                outer.topRight() + QPoint(-in, in),
+                                outer.bottomLeft() + QPoint(in, -in),
+                                outer.bottomRight() - QPoint(in, in),
+                                QPoint(outer.center().x(), outer.top() + in),
+                                QPoint(outer.center().x(), outer.bottom() - in),
+                                QPoint(outer.left() + in, outer.center().y()),
+                                QPoint(outer.right() - in, outer.center().y())};
     int shown = 0;
     for (const QPoint& p : samples) {
       if (DistanceFromMark(g, cell, mark, QPointF(p) + QPointF(0.5, 0.5)) < 14) continue;
@@ -280,10 +274,10 @@ class KeyboardTest : public QObject {
     WindowFixture f;
     QVERIFY(f.TabToBoard());
     QTest::qWait(50);
-    const QSize size = BoardView(f.window)->size();
+    const QSize size = BoardViewOf(f.window)->size();
     const BoardGeometry g = ComputeGeometry(size.width(), size.height());
-    PaintRecorder recorder(BoardView(f.window));
-    QTest::keyClick(BoardView(f.window), Qt::Key_Right);
+    PaintRecorder recorder(BoardViewOf(f.window));
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Right);
     QTRY_VERIFY(!recorder.painted.isEmpty());
     QTest::qWait(50);
     const QRegion allowed = FocusFrameRegion(g, 1) | FocusFrameRegion(g, 4);
@@ -295,7 +289,7 @@ class KeyboardTest : public QObject {
                             .arg(recorder.painted.boundingRect().width())
                             .arg(recorder.painted.boundingRect().height())));
     // The frame has moved with the focus.
-    const QImage image = Grab(BoardView(f.window));
+    const QImage image = Grab(BoardViewOf(f.window));
     QCOMPARE(BluePixels(image, FocusFrameRect(g, 1)), 0);
     QVERIFY(BluePixels(image, FocusFrameRect(g, 4)) > 0);
   }

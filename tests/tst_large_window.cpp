@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A board view thousands of pixels a side costs what the window system's
 // backing store of that size costs, and no image of the view's size more.
-#include <QTest>
 #include <sys/resource.h>
+#include <QTest>
 
 #include "window_fixture.h"
 
@@ -39,7 +39,8 @@ class LargeWindowTest : public QObject {
     // The backing store, and room for what any window's paint allocates.
     QVERIFY2(growth <= backingStore * 3 / 2 + (8 << 20),
              qPrintable(QStringLiteral("peak grew by %1 MiB for a %2 MiB backing store")
-                            .arg(growth >> 20).arg(backingStore >> 20)));
+                            .arg(growth >> 20)
+                            .arg(backingStore >> 20)));
     // And the window still plays.
     QVERIFY(f.PlayCross(9));
   }

@@ -77,6 +77,41 @@ class PaintingTest : public QObject {
     QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
   }
 
+  void glyphsSpanTwiceTheirSizeAndOnePixel_data() { AddRatios(); }
+  void glyphsSpanTwiceTheirSizeAndOnePixel() {
+    // A glyph of half-size d centred on its pixel spans 2d + 1 pixels, its
+    // pen's width on top: the same reach to either side of that pixel.
+    QFETCH(qreal, dpr);
+    const auto extent = [](const QImage& image, int y, int from, int to, const QColor& ground) {
+      std::pair<int, int> span{-1, -1};
+      for (int x = from; x < to; ++x) {
+        if (IsColour(PixelAt(image, x, y), ground, 8)) continue;
+        if (span.first < 0) span.first = x;
+        span.second = x;
+      }
+      return span;
+    };
+    // The circle on cell 5: centre (375, 356), d = 72, pen 20.
+    const QImage board = RenderBoard(kShipped, dpr, "000020000");
+    QCOMPARE(extent(board, 356, 275, 475, kWhite), std::make_pair(375 - 72 - 10, 375 + 72 + 10));
+    // The tally's circle: centre (30, 130), d = 16, pen 6.
+    const QImage score = RenderScore({185, 169}, dpr, {0, 0, 0});
+    QCOMPARE(extent(score, 130, 0, 70, kLightGrey), std::make_pair(30 - 16 - 3, 30 + 16 + 3));
+    // The cross on cell 1, along the row of its strokes' upper ends: as far
+    // left of its centre pixel's middle as right of it, in device pixels.
+    const QImage cross = RenderBoard(kShipped, dpr, "100000000");
+    const int row = qFloor((140 - 72 + 0.5) * dpr);
+    int first = -1, last = -1;
+    for (int x = qFloor(60 * dpr); x < qFloor(260 * dpr); ++x) {
+      if (IsColour(cross.pixelColor(x, row), kWhite, 8)) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    const qreal middle = (159 + 0.5) * dpr;
+    QVERIFY2(qAbs((middle - first) - (last + 1 - middle)) < 1,
+             qPrintable(QStringLiteral("%1 .. %2 around %3").arg(first).arg(last).arg(middle)));
+  }
+
   void paintedBoardMatchesStrokedBoard_data() {
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<QSize>("size");
@@ -150,8 +185,8 @@ class PaintingTest : public QObject {
 
   void originMidPixelIsSnappedToAWholePixel_data() {
     QTest::addColumn<qreal>("dpr");
-    QTest::addColumn<qreal>("shift");     // in device pixels
-    QTest::addColumn<int>("landsOn");     // the whole device pixel it moves to
+    QTest::addColumn<qreal>("shift");  // in device pixels
+    QTest::addColumn<int>("landsOn");  // the whole device pixel it moves to
     QTest::newRow("a quarter pixel at 1.25x") << 1.25 << 3.25 << 3;
     QTest::newRow("three quarters at 1.25x") << 1.25 << 3.75 << 4;
     QTest::newRow("a half pixel at 1.5x") << 1.5 << 1.4 << 1;
@@ -182,13 +217,13 @@ class PaintingTest : public QObject {
     const QSize size(185, 169);
     const QImage zero = RenderScore(size, dpr, {0, 0, 0});
     QCOMPARE(zero.size(), size * dpr);
-    QVERIFY(IsColour(PixelAt(zero, 30, 30), kNavy));       // cross centre
+    QVERIFY(IsColour(PixelAt(zero, 30, 30), kNavy));  // cross centre
     QVERIFY(IsColour(PixelAt(zero, 14, 14), kNavy));
-    QVERIFY(IsColour(PixelAt(zero, 30, 75), kBlack));      // equals sign
+    QVERIFY(IsColour(PixelAt(zero, 30, 75), kBlack));  // equals sign
     QVERIFY(IsColour(PixelAt(zero, 30, 85), kBlack));
     QVERIFY(IsColour(PixelAt(zero, 30, 80), kLightGrey));
-    QVERIFY(IsColour(PixelAt(zero, 14, 130), kRed));       // circle ring
-    QVERIFY(IsColour(PixelAt(zero, 30, 130), kLightGrey)); // its grey inside
+    QVERIFY(IsColour(PixelAt(zero, 14, 130), kRed));        // circle ring
+    QVERIFY(IsColour(PixelAt(zero, 30, 130), kLightGrey));  // its grey inside
     QVERIFY(IsColour(PixelAt(zero, 0, 0), kLightGrey));
     QVERIFY(IsColour(PixelAt(zero, 184, 168), kLightGrey));
 
@@ -229,16 +264,26 @@ class PaintingTest : public QObject {
     }
   }
 
-  void countsHaveTheirDigits() {
-    // Dark text pixels appear in the count's row and nowhere left of x = 80
-    // besides the glyphs; a long number is clipped at the view's edge.
-    const QImage image = RenderScore({185, 169}, 1.0, {123456789, 5, 42});
-    int dark = 0;
-    for (int y = 10; y < 50; ++y)
-      for (int x = 80; x < 185; ++x)
-        dark += IsColour(image.pixelColor(x, y), kBlack, 60);
+  void longCountIsClippedAtTheViewsEdge() {
+    // The view paints onto a device larger than itself (a window's backing
+    // store): a count too long for the view shows its digits in its row and
+    // leaves everything past the view's right edge as it was.
+    const QSize size(185, 169);
+    const QColor outside(Qt::magenta);
+    QImage image = NewImage({400, 169}, 1.0, outside);
+    {
+      QPainter painter(&image);
+      PaintScore(painter, size, QRect(QPoint(0, 0), size), {123456789, 5, 42});
+    }
+    int dark = 0, touched = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 80; x < size.width(); ++x)
+        dark += y >= 10 && y < 50 && IsColour(image.pixelColor(x, y), kBlack, 60);
+      for (int x = size.width(); x < image.width(); ++x)
+        touched += image.pixelColor(x, y) != outside;
+    }
     QVERIFY(dark > 100);
-    QCOMPARE(image.width(), 185);
+    QCOMPARE(touched, 0);
   }
 };
 

@@ -27,8 +27,10 @@ Board BoardNumber(int n) {
 
 Board SwapMarks(Board board) {
   for (char& c : board) {
-    if (c == kCross) c = kCircle;
-    else if (c == kCircle) c = kCross;
+    if (c == kCross)
+      c = kCircle;
+    else if (c == kCircle)
+      c = kCross;
   }
   return board;
 }
@@ -95,21 +97,18 @@ class Oracle {
       }
       // The interactive circle also answers crosses on 3 and 7 on cell 2,
       // ahead of blocking at 5: a quirk kept on purpose.
-      if (t == 2 && variant_ == Variant::kInteractive && Is(3, opp_) &&
-          Is(7, opp_))
-        return t;
+      if (t == 2 && variant_ == Variant::kInteractive && Is(3, opp_) && Is(7, opp_)) return t;
     }
     return 0;
   }
 
   int CornerTarget() const {
-    static const std::vector<std::pair<int, std::vector<std::pair<int, int>>>>
-        kCornerPairs{
-            {1, {{2, 4}, {2, 7}, {3, 4}}},
-            {3, {{2, 6}, {2, 9}, {1, 6}, {5, 9}}},
-            {7, {{4, 8}, {1, 8}, {4, 9}}},
-            {9, {{6, 8}, {3, 8}, {6, 7}}},
-        };
+    static const std::vector<std::pair<int, std::vector<std::pair<int, int>>>> kCornerPairs{
+        {1, {{2, 4}, {2, 7}, {3, 4}}},
+        {3, {{2, 6}, {2, 9}, {1, 6}, {5, 9}}},
+        {7, {{4, 8}, {1, 8}, {4, 9}}},
+        {9, {{6, 8}, {3, 8}, {6, 7}}},
+    };
     for (const auto& [corner, pairs] : kCornerPairs) {
       if (!Empty(corner)) continue;
       for (auto [a, b] : pairs) {
@@ -138,8 +137,7 @@ class Oracle {
 };
 
 std::pair<char, char> MarksOf(Variant variant) {
-  return variant == Variant::kSeriesCross ? std::pair{kCross, kCircle}
-                                          : std::pair{kCircle, kCross};
+  return variant == Variant::kSeriesCross ? std::pair{kCross, kCircle} : std::pair{kCircle, kCross};
 }
 
 }  // namespace
@@ -150,8 +148,7 @@ class SelectorTest : public QObject {
   void rulesAgreeWithTheLineTableOnEveryBoard() {
     int decidedBy[6] = {};  // win, block, corner, extend, centre, none
     const char* tiers[6] = {"win", "block", "corner", "extend", "centre", "none"};
-    for (Variant variant : {Variant::kInteractive, Variant::kSeriesCircle,
-                             Variant::kSeriesCross}) {
+    for (Variant variant : {Variant::kInteractive, Variant::kSeriesCircle, Variant::kSeriesCross}) {
       for (auto [own, opp] : {std::pair{kCircle, kCross}, std::pair{kCross, kCircle}}) {
         for (int n = 0; n < kBoardCount; ++n) {
           const Board board = BoardNumber(n);
@@ -181,18 +178,26 @@ class SelectorTest : public QObject {
     QTest::addColumn<Variant>("variant");
     QTest::addColumn<int>("expected");
     QTest::newRow("empty board, interactive: centre") << "000000000" << Variant::kInteractive << 5;
-    QTest::newRow("empty board, series circle: centre") << "000000000" << Variant::kSeriesCircle << 5;
+    QTest::newRow("empty board, series circle: centre")
+        << "000000000" << Variant::kSeriesCircle << 5;
     QTest::newRow("empty board, series cross: centre") << "000000000" << Variant::kSeriesCross << 5;
     QTest::newRow("winning beats blocking") << "220110000" << Variant::kInteractive << 3;
-    QTest::newRow("crosses on 1 and 3 are blocked at 2") << "101000000" << Variant::kInteractive << 2;
+    QTest::newRow("crosses on 1 and 3 are blocked at 2")
+        << "101000000" << Variant::kInteractive << 2;
     QTest::newRow("crosses on 2 and 4 take corner 1") << "010100000" << Variant::kInteractive << 1;
     // The interactive circle's extra blocking alternative, kept on purpose.
-    QTest::newRow("crosses on 3 and 7, interactive: extra block at 2") << "001000100" << Variant::kInteractive << 2;
-    QTest::newRow("crosses on 3 and 7, series circle: block at 5") << "001000100" << Variant::kSeriesCircle << 5;
-    QTest::newRow("crosses on 3 and 7 around a circle, interactive: 2") << "001020100" << Variant::kInteractive << 2;
-    QTest::newRow("crosses on 3 and 7 around a circle, series circle: extend to 1") << "001020100" << Variant::kSeriesCircle << 1;
-    QTest::newRow("centre ignores the diagonal when extending") << "210000000" << Variant::kInteractive << 4;
-    QTest::newRow("circle on 9 against a centre cross extends to 3") << "000010002" << Variant::kInteractive << 3;
+    QTest::newRow("crosses on 3 and 7, interactive: extra block at 2")
+        << "001000100" << Variant::kInteractive << 2;
+    QTest::newRow("crosses on 3 and 7, series circle: block at 5")
+        << "001000100" << Variant::kSeriesCircle << 5;
+    QTest::newRow("crosses on 3 and 7 around a circle, interactive: 2")
+        << "001020100" << Variant::kInteractive << 2;
+    QTest::newRow("crosses on 3 and 7 around a circle, series circle: extend to 1")
+        << "001020100" << Variant::kSeriesCircle << 1;
+    QTest::newRow("centre ignores the diagonal when extending")
+        << "210000000" << Variant::kInteractive << 4;
+    QTest::newRow("circle on 9 against a centre cross extends to 3")
+        << "000010002" << Variant::kInteractive << 3;
     QTest::newRow("full board gives no cell") << "112221112" << Variant::kInteractive << 0;
   }
   void chooseMoveAtFullIntelligence() {
@@ -207,23 +212,27 @@ class SelectorTest : public QObject {
     QVERIFY(random.belowCalls.empty());
   }
 
-  void intelligenceGate_data() {
+  void intelligenceGateTakesTheRulesWhenRIsAtMostItsShare_data() {
     QTest::addColumn<int>("intelligence");
     QTest::addColumn<double>("r");
     QTest::addColumn<bool>("rules");
     QTest::newRow("50: r of exactly 0.5 takes the rules") << 50 << 0.5 << true;
-    QTest::newRow("50: r just above 0.5 plays at random") << 50 << std::nextafter(0.5, 1.0) << false;
+    QTest::newRow("50: r just above 0.5 plays at random")
+        << 50 << std::nextafter(0.5, 1.0) << false;
     QTest::newRow("37: r of exactly 0.37 takes the rules") << 37 << 0.37 << true;
-    QTest::newRow("37: r just above 0.37 plays at random") << 37 << std::nextafter(0.37, 1.0) << false;
+    QTest::newRow("37: r just above 0.37 plays at random")
+        << 37 << std::nextafter(0.37, 1.0) << false;
     QTest::newRow("1: r of exactly 0.01 takes the rules") << 1 << 0.01 << true;
-    QTest::newRow("1: r just above 0.01 plays at random") << 1 << std::nextafter(0.01, 1.0) << false;
+    QTest::newRow("1: r just above 0.01 plays at random")
+        << 1 << std::nextafter(0.01, 1.0) << false;
     QTest::newRow("100: the largest r takes the rules") << 100 << std::nextafter(1.0, 0.0) << true;
     QTest::newRow("0: r of exactly 0 takes the rules") << 0 << 0.0 << true;
-    QTest::newRow("0: the smallest positive r plays at random") << 0 << std::nextafter(0.0, 1.0) << false;
+    QTest::newRow("0: the smallest positive r plays at random")
+        << 0 << std::nextafter(0.0, 1.0) << false;
     QTest::newRow("above 100 always takes the rules") << 150 << std::nextafter(1.0, 0.0) << true;
     QTest::newRow("below 0 never takes the rules, not even at r 0") << -5 << 0.0 << false;
   }
-  void intelligenceGate() {
+  void intelligenceGateTakesTheRulesWhenRIsAtMostItsShare() {
     QFETCH(int, intelligence);
     QFETCH(double, r);
     QFETCH(bool, rules);
@@ -232,27 +241,29 @@ class SelectorTest : public QObject {
     random.strict = true;
     random.reals = {r};
     if (!rules) random.ints = {0};
-    QCOMPARE(ChooseMove(kEmptyBoard, kCircle, kCross, Variant::kInteractive,
-                        intelligence, random),
+    QCOMPARE(ChooseMove(kEmptyBoard, kCircle, kCross, Variant::kInteractive, intelligence, random),
              rules ? 5 : 1);
     QCOMPARE(random.belowCalls.size(), rules ? std::size_t{0} : std::size_t{1});
   }
 
-  void randomPath_data() {
+  void randomPathRedrawsUntilAnEmptyCell_data() {
     QTest::addColumn<QString>("board");
     QTest::addColumn<int>("intelligence");
     QTest::addColumn<QList<int>>("draws");
     QTest::addColumn<int>("expected");
     QTest::newRow("first draw lands on an empty cell") << "000000000" << 0 << QList<int>{8} << 9;
-    QTest::newRow("draws of occupied cells are skipped") << "120000000" << 0 << QList<int>{0, 1, 0, 6} << 7;
+    QTest::newRow("draws of occupied cells are skipped")
+        << "120000000" << 0 << QList<int>{0, 1, 0, 6} << 7;
     QTest::newRow("the last empty cell is found however long it takes")
         << "121212120" << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << 9;
     QTest::newRow("rules that find nothing fall back to a random cell")
         << "102221112" << 100 << QList<int>{0, 2, 1} << 2;
-    QTest::newRow("full board on the random path: no cell, no draw") << "112221112" << 0 << QList<int>{} << 0;
-    QTest::newRow("full board on the rule path: no cell, no draw") << "112221112" << 100 << QList<int>{} << 0;
+    QTest::newRow("full board on the random path: no cell, no draw")
+        << "112221112" << 0 << QList<int>{} << 0;
+    QTest::newRow("full board on the rule path: no cell, no draw")
+        << "112221112" << 100 << QList<int>{} << 0;
   }
-  void randomPath() {
+  void randomPathRedrawsUntilAnEmptyCell() {
     QFETCH(QString, board);
     QFETCH(int, intelligence);
     QFETCH(QList<int>, draws);
@@ -261,8 +272,8 @@ class SelectorTest : public QObject {
     random.strict = true;
     random.reals = {0.5};
     random.ints.assign(draws.begin(), draws.end());
-    QCOMPARE(ChooseMove(board.toStdString(), kCircle, kCross,
-                        Variant::kInteractive, intelligence, random),
+    QCOMPARE(ChooseMove(board.toStdString(), kCircle, kCross, Variant::kInteractive, intelligence,
+                        random),
              expected);
     QVERIFY2(random.ints.empty(), "every scripted draw up to the empty cell is taken");
     for (int k : random.belowCalls) QCOMPARE(k, 9);

@@ -10,15 +10,11 @@
 #include "fakes.h"
 
 using namespace tictac;
+using tictac::test::Marks;
 using tictac::test::ScriptedRandom;
 using tictac::test::SeededFixture;
 
 namespace {
-
-int Marks(const Board& board) {
-  return static_cast<int>(std::count_if(board.begin(), board.end(),
-                                        [](char c) { return c != kEmpty; }));
-}
 
 int Games(const GameState& s) { return s.crossWins + s.circleWins + s.draws; }
 
@@ -58,8 +54,7 @@ class SeriesTree {
   std::vector<int> Choices(const Board& board, bool circleToMove) {
     const char own = circleToMove ? kCircle : kCross;
     const char opp = circleToMove ? kCross : kCircle;
-    const Variant variant =
-        circleToMove ? Variant::kSeriesCircle : Variant::kSeriesCross;
+    const Variant variant = circleToMove ? Variant::kSeriesCircle : Variant::kSeriesCross;
     std::vector<int> cells;
 
     ScriptedRandom probe;  // an unscripted draw reads 0
@@ -126,7 +121,8 @@ struct PumpScript {
       const int pause = (pump - 1) % 5;
       const int expectedMarks = pause < 4 ? 2 * (pause + 1) : 9;
       if (Marks(s.board) != expectedMarks)
-        faults << QStringLiteral("pump %1: board %2").arg(pump).arg(QString::fromStdString(s.board));
+        faults
+            << QStringLiteral("pump %1: board %2").arg(pump).arg(QString::fromStdString(s.board));
       if (s.gameActive) faults << QStringLiteral("pump %1: interactive game active").arg(pump);
       for (const Action& a : actions) {
         if (a.pump != pump) continue;
@@ -194,9 +190,13 @@ class SeriesTest : public QObject {
     QFETCH(int, games);
     SeededFixture f;
     f.random.Seed(7);
-    f.state().crossWins = 3;  // tallies of interactive play
-    f.state().circleWins = 4;
-    f.state().draws = 5;
+    // Tallies of interactive play, one of each.
+    f.PlayGame(test::kWinningCrosses);
+    f.PlayGame(test::kLosingCrosses);
+    f.PlayGame(test::kDrawnCrosses);
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(f.state().circleWins, 1);
+    QCOMPARE(f.state().draws, 1);
     bool clearedAtStart = false;
     bool captionWhileRunning = false;
     f.view.onPump = [&] {
@@ -205,8 +205,10 @@ class SeriesTest : public QObject {
         captionWhileRunning = f.view.seriesCaption;
       }
       if (f.view.pumps != stopAtPump) return;
-      if (viaNewGame) f.game.NewGame();
-      else f.computer.RunSeries();
+      if (viaNewGame)
+        f.game.NewGame();
+      else
+        f.computer.RunSeries();
     };
     f.computer.RunSeries();
     QVERIFY(clearedAtStart);
@@ -239,8 +241,7 @@ class SeriesTest : public QObject {
       const bool circle = HasLine(s.board, kCircle);
       if (cross && circle) {
         ++doubleLines;
-        if (s.crossWins != crossWins + 1)
-          faults << QString::fromStdString(s.board);
+        if (s.crossWins != crossWins + 1) faults << QString::fromStdString(s.board);
       }
       crossWins += cross;
       circleWins += !cross && circle;

@@ -35,15 +35,6 @@ void RunSeriesWith(WindowFixture& f, int games, const std::function<void()>& dur
   QVERIFY2(done, "the series ended before the test could act in it");
 }
 
-int Marks(const Board& board) {
-  return static_cast<int>(std::count_if(board.begin(), board.end(),
-                                        [](char c) { return c != kEmpty; }));
-}
-
-QImage Grab(QWidget* widget) {
-  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
 
 class SeriesWindowTest : public QObject {
@@ -57,7 +48,7 @@ class SeriesWindowTest : public QObject {
       QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Abbruch"));
       QVERIFY(!f.state().seriesIdle);
       QVERIFY(!f.state().gameActive);
-      QVERIFY(!TurnTimer(f.window)->isActive());
+      QVERIFY(!TurnTimerOf(f.window)->isActive());
       QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);
       // The caption changes at once; the loop ends after its game.
       QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
@@ -70,10 +61,10 @@ class SeriesWindowTest : public QObject {
     QVERIFY(!s.gameActive);
     QVERIFY(s.draws >= 20);
     QCOMPARE(s.crossWins + s.circleWins, 0);  // full intelligence draws every game
-    QCOMPARE(Marks(s.board), 9);               // the stopping game was played out
+    QCOMPARE(Marks(s.board), 9);              // the stopping game was played out
     // The counts stay on display.
-    QTRY_COMPARE(Grab(ScoreView(f.window)),
-                 RenderScore(ScoreView(f.window)->size(), f.window.devicePixelRatioF(),
+    QTRY_COMPARE(Grab(ScoreViewOf(f.window)),
+                 RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(),
                              {s.crossWins, s.draws, s.circleWins})
                      .convertToFormat(QImage::Format_RGB32));
   }
@@ -115,7 +106,7 @@ class SeriesWindowTest : public QObject {
     QVERIFY(!gameDuringLoop);
     // Started as soon as the loop had returned, on a fresh board.
     QVERIFY(f.state().gameActive);
-    QVERIFY(TurnTimer(f.window)->isActive());
+    QVERIFY(TurnTimerOf(f.window)->isActive());
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QVERIFY(f.PlayCross(5));
@@ -128,7 +119,8 @@ class SeriesWindowTest : public QObject {
     WindowFixture f;
     QEventLoop loop;
     QElapsedTimer sinceClose;
-    QTimer::singleShot(0, &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); });
+    QTimer::singleShot(0, &f.window,
+                       [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); });
     QTimer::singleShot(100, &f.window, [&] {
       QVERIFY(f.state().seriesRunning);
       sinceClose.start();
@@ -142,7 +134,7 @@ class SeriesWindowTest : public QObject {
     QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
     QVERIFY(!f.state().seriesRunning);
     QVERIFY(f.window.isHidden());
-    QVERIFY(!TurnTimer(f.window)->isActive());
+    QVERIFY(!TurnTimerOf(f.window)->isActive());
   }
 };
 

@@ -28,8 +28,8 @@
 #include <functional>
 #include <random>
 
-#include "window/boardgeometry.h"
 #include "pixels.h"
+#include "window/boardgeometry.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -69,15 +69,12 @@ std::string ResultTextOf(const Board& board) {
   return "";
 }
 
-// The board view's pixels as the screen has them, once pending paints are
-// done. Not a fresh rendering: what earlier paints left there counts.
-QImage BoardOnScreen(MainWindow& w) {
+// The board view's pixels as the screen has them once pending paints are
+// done.
+QImage SettledBoardOnScreen(MainWindow& w) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  const QPixmap screen = w.screen()->grabWindow(w.winId());
-  const qreal dpr = screen.devicePixelRatio();
-  const QRect area(BoardView(w)->mapTo(&w, QPoint(0, 0)) * dpr, BoardView(w)->size() * dpr);
-  return screen.toImage().copy(area);
+  return BoardOnScreen(w);
 }
 
 // What one check sees.
@@ -96,7 +93,7 @@ class Storm {
     // A tick can end a game (the circle's winning move) between two actions,
     // so every tick is checked as well. This runs after the window's own
     // handler, which was connected first.
-    QObject::connect(TurnTimer(f_.window), &QTimer::timeout, &f_.window, [this] {
+    QObject::connect(TurnTimerOf(f_.window), &QTimer::timeout, &f_.window, [this] {
       const Board before = prev_.s.board;
       // Steps below this one that are not pumping for a wait are inside a
       // click that runs the series loop.
@@ -113,24 +110,36 @@ class Storm {
 
   // Runs the whole storm and returns when no series loop is left running.
   void Run() {
-    QMetaObject::invokeMethod(&f_.window, [this] { Step(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &f_.window, [this] { Step(); }, Qt::QueuedConnection);
     loop_.exec();
   }
 
  private:
-  enum class Kind { Board, NewGame, Series, CheckBox, Type, Enter, Space, Focus,
-                     Resize, HideShow, Wait, Look };
+  enum class Kind {
+    kBoard,
+    kNewGame,
+    kSeries,
+    kCheckBox,
+    kType,
+    kEnter,
+    kSpace,
+    kFocus,
+    kResize,
+    kHideShow,
+    kWait,
+    kLook
+  };
 
-  Snapshot Snap(bool loop) const {
-    return {f_.state(), loop, ClockLabel(f_.window)->text()};
-  }
+  Snapshot Snap(bool loop) const { return {f_.state(), loop, ClockLabel(f_.window)->text()}; }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
   void Queue(int ms = 0) {
     if (ms == 0)
-      QMetaObject::invokeMethod(&f_.window, [this] { Step(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &f_.window, [this] { Step(); }, Qt::QueuedConnection);
     else
       QTimer::singleShot(ms, &f_.window, [this] { Step(); });
   }
@@ -138,9 +147,13 @@ class Storm {
   void Fail(const QString& what) {
     if (!failure_.isEmpty()) return;
     QStringList recent(history_.begin(), history_.end());
-    failure_ = QStringLiteral("storm seed %1 (replay with TICTAC_STORM_SEED=%1), event %2 of %3: %4\n"
-                              "  last actions, oldest first:\n    %5")
-                   .arg(seed_).arg(sent_).arg(budget_).arg(what, recent.join(QStringLiteral("\n    ")));
+    failure_ = QStringLiteral(
+                   "storm seed %1 (replay with TICTAC_STORM_SEED=%1), event %2 of %3: %4\n"
+                   "  last actions, oldest first:\n    %5")
+                   .arg(seed_)
+                   .arg(sent_)
+                   .arg(budget_)
+                   .arg(what, recent.join(QStringLiteral("\n    ")));
   }
 
   void Note(const QString& action) {
@@ -178,16 +191,19 @@ class Storm {
   Kind Pick(bool loop) {
     const bool visible = f_.window.isVisible();
     // A series that has run for long gets stopped, as a person would.
-    if (loop && visible && nestedSteps_ > 400 && !f_.state().seriesIdle) return Kind::Series;
+    if (loop && visible && nestedSteps_ > 400 && !f_.state().seriesIdle) return Kind::kSeries;
     if (!visible) {
       const int r = Uniform(0, 9);
-      return r < 5 ? Kind::HideShow : r < 7 ? Kind::Resize : Kind::Wait;
+      return r < 5 ? Kind::kHideShow : r < 7 ? Kind::kResize : Kind::kWait;
     }
-    struct Weight { Kind kind; int weight; };
+    struct Weight {
+      Kind kind;
+      int weight;
+    };
     static constexpr Weight kWeights[] = {
-        {Kind::Board, 46}, {Kind::NewGame, 6}, {Kind::Series, 4}, {Kind::CheckBox, 3},
-        {Kind::Type, 6},   {Kind::Enter, 4},   {Kind::Space, 2},  {Kind::Focus, 4},
-        {Kind::Resize, 5}, {Kind::HideShow, 1}, {Kind::Wait, 2},   {Kind::Look, 1},
+        {Kind::kBoard, 46}, {Kind::kNewGame, 6},  {Kind::kSeries, 4}, {Kind::kCheckBox, 3},
+        {Kind::kType, 6},   {Kind::kEnter, 4},    {Kind::kSpace, 2},  {Kind::kFocus, 4},
+        {Kind::kResize, 5}, {Kind::kHideShow, 1}, {Kind::kWait, 2},   {Kind::kLook, 1},
     };
     int total = 0;
     for (const auto& w : kWeights) total += w.weight;
@@ -196,7 +212,7 @@ class Storm {
       if (r < w.weight) return w.kind;
       r -= w.weight;
     }
-    return Kind::Board;
+    return Kind::kBoard;
   }
 
   void Act(bool loop) {
@@ -208,18 +224,18 @@ class Storm {
     int delay = 0;
     const Kind kind = Pick(loop);
     switch (kind) {
-      case Kind::Board: {
+      case Kind::kBoard: {
         Queue();
         ClickBoard(loop);
         break;
       }
-      case Kind::NewGame:
+      case Kind::kNewGame:
         Note(QStringLiteral("click Neues Spiel"));
         mayNewGame_ = true;
         Queue();
         QTest::mouseClick(NewGameButton(w), Qt::LeftButton);
         break;
-      case Kind::Series:
+      case Kind::kSeries:
         Note(QStringLiteral("click %1").arg(SeriesButton(w)->text()));
         maySeries_ = true;
         restartPending_ |= loop;
@@ -231,25 +247,27 @@ class Storm {
           QTest::mouseClick(SeriesButton(w), Qt::LeftButton);
           // The caption answers a stop request at once, not when the loop ends.
           if (stop && SeriesButton(w)->text() != kSeriesCaption)
-            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"").arg(SeriesButton(w)->text()));
+            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"")
+                     .arg(SeriesButton(w)->text()));
         }
         break;
-      case Kind::CheckBox:
+      case Kind::kCheckBox:
         Note(QStringLiteral("click Computer beginnt"));
         Queue();
         QTest::mouseClick(ComputerBeginsBox(w), Qt::LeftButton);
         break;
-      case Kind::Type:
+      case Kind::kType:
         Queue();
         Type();
         break;
-      case Kind::Enter:
-      case Kind::Space: {
+      case Kind::kEnter:
+      case Kind::kSpace: {
         QWidget* target = KeyTarget();
-        const Qt::Key key = kind == Kind::Space ? Qt::Key_Space
+        const Qt::Key key = kind == Kind::kSpace ? Qt::Key_Space
                             : Chance(0.8)        ? Qt::Key_Return
                                                  : Qt::Key_Enter;
-        Note(QStringLiteral("key %1 on %2").arg(key == Qt::Key_Space ? "Space" : "Enter")
+        Note(QStringLiteral("key %1 on %2")
+                 .arg(key == Qt::Key_Space ? "Space" : "Enter")
                  .arg(target->metaObject()->className()));
         mayNewGame_ = maySeries_ = true;
         restartPending_ |= loop;
@@ -257,21 +275,22 @@ class Storm {
         QTest::keyClick(target, key);
         break;
       }
-      case Kind::Focus: {
+      case Kind::kFocus: {
         Queue();
         if (Chance(0.3)) {
           QWidget* target = KeyTarget();
           Note(QStringLiteral("Tab"));
           QTest::keyClick(target, Qt::Key_Tab, Chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
-          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w), IntelligenceField(w), &w};
+          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w),
+                                      IntelligenceFieldOf(w), &w};
           QWidget* target = targets[Uniform(0, 4)];
           Note(QStringLiteral("focus %1").arg(target->metaObject()->className()));
           target->setFocus(Qt::OtherFocusReason);
         }
         break;
       }
-      case Kind::Resize: {
+      case Kind::kResize: {
         // The board view gets the width beyond the side panel; tiny views,
         // those whose cells are zero wide (61..66 px) among them, and back.
         const int r = Uniform(0, 9);
@@ -286,7 +305,7 @@ class Storm {
         w.resize(size);
         break;
       }
-      case Kind::HideShow:
+      case Kind::kHideShow:
         Queue();
         if (w.isVisible()) {
           Note(QStringLiteral("hide"));
@@ -296,7 +315,7 @@ class Storm {
           w.show();
         }
         break;
-      case Kind::Wait: {
+      case Kind::kWait: {
         // Mostly short; now and then long enough for a couple of ticks.
         const int ms = Chance(0.9) ? Uniform(0, 5) : Uniform(0, 120);
         if (Chance(0.5)) {
@@ -311,7 +330,7 @@ class Storm {
         }
         break;
       }
-      case Kind::Look:
+      case Kind::kLook:
         pumping_ = true;
         Look(loop);
         pumping_ = false;
@@ -321,7 +340,7 @@ class Storm {
     Check(loop);
     // A wait queues its successor only now, so nothing of the storm runs
     // while it pumps.
-    if (kind == Kind::Wait) Queue(delay);
+    if (kind == Kind::kWait) Queue(delay);
   }
 
   QWidget* KeyTarget() {
@@ -332,11 +351,12 @@ class Storm {
   }
 
   void Type() {
-    QSpinBox* spin = IntelligenceField(f_.window);
-    static const char* const kTexts[] = {"0",  "1",   "5",   "12",  "42", "77", "99", "100",
-                                         "101", "150", "999", "-",  "-5", "+3", "abc", "x9",
-                                         " ",  "",    "00",  "1e2"};
-    const QString text = QString::fromLatin1(kTexts[Uniform(0, static_cast<int>(std::size(kTexts)) - 1)]);
+    QSpinBox* spin = IntelligenceFieldOf(f_.window);
+    static const char* const kTexts[] = {"0",   "1",   "5",   "12",  "42", "77", "99",
+                                         "100", "101", "150", "999", "-",  "-5", "+3",
+                                         "abc", "x9",  " ",   "",    "00", "1e2"};
+    const QString text = QString::fromLatin1(
+        kTexts[Uniform(0, static_cast<int>(std::size(kTexts)) - 1)]);
     const int how = Uniform(0, 9);
     if (how < 6) {
       Note(QStringLiteral("type \"%1\" into an emptied Intelligenz").arg(text));
@@ -347,7 +367,7 @@ class Storm {
       Note(QStringLiteral("type \"%1\" at the cursor").arg(text));
       QTest::keyClicks(spin, text);
     } else {
-      const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+      const Qt::Key keys[] = {Qt::Key_Up,        Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                               Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End};
       const Qt::Key key = keys[Uniform(0, static_cast<int>(std::size(keys)) - 1)];
       Note(QStringLiteral("key %1 in Intelligenz").arg(int(key), 0, 16));
@@ -358,7 +378,7 @@ class Storm {
   // A point in the board view: inside a cell, exactly on a grid line, in
   // the margins or anywhere at all, the view's edges included.
   void ClickBoard(bool loop) {
-    PaintBox* view = BoardView(f_.window);
+    BoardView* view = BoardViewOf(f_.window);
     const int w = view->width(), h = view->height();
     const BoardGeometry g = ComputeGeometry(w, h);
     // Below ~67 px the cell size is zero or negative; aim as if it were 1.
@@ -379,8 +399,9 @@ class Storm {
     }
     // QTest clicks the centre when given the null point.
     if (at.isNull()) at.setY(1);
-    const Qt::MouseButton button =
-        Chance(0.85) ? Qt::LeftButton : Chance(0.5) ? Qt::RightButton : Qt::MiddleButton;
+    const Qt::MouseButton button = Chance(0.85)  ? Qt::LeftButton
+                                   : Chance(0.5) ? Qt::RightButton
+                                                 : Qt::MiddleButton;
     const Qt::KeyboardModifiers mods = Chance(0.9) ? Qt::NoModifier : Qt::ShiftModifier;
     Note(QStringLiteral("click board %1,%2 in %3x%4").arg(at.x()).arg(at.y()).arg(w).arg(h));
 
@@ -394,17 +415,21 @@ class Storm {
       if (after.board[i] != before.board[i]) ++changed, cell = i;
     if (!before.gameActive || loop) {
       if (after.board != before.board || after.computerToMove != before.computerToMove)
-        return Fail(QStringLiteral("a click outside an interactive game changed %1 into %2")
-                        .arg(QString::fromStdString(before.board), QString::fromStdString(after.board)));
+        return Fail(
+            QStringLiteral("a click outside an interactive game changed %1 into %2")
+                .arg(QString::fromStdString(before.board), QString::fromStdString(after.board)));
       return;
     }
     if (changed > 1) return Fail(QStringLiteral("one click changed %1 cells").arg(changed));
     if (changed == 1) {
       const char mark = before.computerToMove ? kCircle : kCross;
       if (before.board[cell] != kEmpty || after.board[cell] != mark)
-        return Fail(QStringLiteral("the click wrote '%1' into cell %2 of %3; the side to move is '%4'")
-                        .arg(after.board[cell]).arg(cell + 1)
-                        .arg(QString::fromStdString(before.board)).arg(mark));
+        return Fail(
+            QStringLiteral("the click wrote '%1' into cell %2 of %3; the side to move is '%4'")
+                .arg(after.board[cell])
+                .arg(cell + 1)
+                .arg(QString::fromStdString(before.board))
+                .arg(mark));
       if (after.computerToMove == before.computerToMove)
         return Fail(QStringLiteral("a mark was placed but the move was not handed over"));
     } else if (after.computerToMove != before.computerToMove) {
@@ -419,9 +444,12 @@ class Storm {
     if (inside) {
       const int expected = inCol / g.cell * 3 + inRow / g.cell;
       if (before.board[expected] == kEmpty && cell != expected)
-        return Fail(QStringLiteral("a click inside empty cell %1 did not mark it").arg(expected + 1));
+        return Fail(
+            QStringLiteral("a click inside empty cell %1 did not mark it").arg(expected + 1));
       if (before.board[expected] != kEmpty && changed != 0)
-        return Fail(QStringLiteral("a click on taken cell %1 marked cell %2").arg(expected + 1).arg(cell + 1));
+        return Fail(QStringLiteral("a click on taken cell %1 marked cell %2")
+                        .arg(expected + 1)
+                        .arg(cell + 1));
     } else if (farOut && changed != 0) {
       return Fail(QStringLiteral("a click far outside the grid marked cell %1").arg(cell + 1));
     }
@@ -433,21 +461,24 @@ class Storm {
     MainWindow& w = f_.window;
     const GameState& s = f_.state();
     const bool interactive = s.gameActive || !s.resultText.empty();
-    if (loop || !w.isVisible() || !interactive || BoardView(w)->width() <= 0 || BoardView(w)->height() <= 0)
+    if (loop || !w.isVisible() || !interactive || BoardViewOf(w)->width() <= 0 ||
+        BoardViewOf(w)->height() <= 0)
       return;
     Note(QStringLiteral("look at the board"));
-    if (!QTest::qWaitForWindowExposed(&w)) return Fail(QStringLiteral("the shown window is not exposed"));
+    if (!QTest::qWaitForWindowExposed(&w))
+      return Fail(QStringLiteral("the shown window is not exposed"));
     // Paint what is pending without letting a tick move in between.
-    const bool timer = TurnTimer(w)->isActive();
-    TurnTimer(w)->stop();
-    const QImage shown = BoardOnScreen(w);
-    if (timer) TurnTimer(w)->start();
-    const QImage expected = RenderBoard(BoardView(w)->size(), shown.devicePixelRatio(), s.board);
+    const bool timer = TurnTimerOf(w)->isActive();
+    TurnTimerOf(w)->stop();
+    const QImage shown = SettledBoardOnScreen(w);
+    if (timer) TurnTimerOf(w)->start();
+    const QImage expected = RenderBoard(BoardViewOf(w)->size(), shown.devicePixelRatio(), s.board);
     ++looks_;
     const int worst = WorstChannel(shown, expected);
     if (worst > 3)
       Fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
-               .arg(QString::fromStdString(s.board)).arg(worst));
+               .arg(QString::fromStdString(s.board))
+               .arg(worst));
   }
 
   void Check(bool loop) {
@@ -458,14 +489,27 @@ class Storm {
     const MainWindow& w = f_.window;
     const QString why = Violation(now, mayNewGame_, maySeries_);
     if (!why.isEmpty()) {
-      Fail(why + QStringLiteral("\n  before: %1 %2+%3+%4 \"%5\" active=%6 idle=%7 running=%8"
-                                "\n  now:    %9 %10+%11+%12 \"%13\" active=%14 idle=%15 running=%16 caption=%17")
-                     .arg(QString::fromStdString(p.board)).arg(p.crossWins).arg(p.draws).arg(p.circleWins)
-                     .arg(QString::fromStdString(p.resultText)).arg(p.gameActive).arg(p.seriesIdle)
-                     .arg(p.seriesRunning)
-                     .arg(QString::fromStdString(n.board)).arg(n.crossWins).arg(n.draws).arg(n.circleWins)
-                     .arg(QString::fromStdString(n.resultText)).arg(n.gameActive).arg(n.seriesIdle)
-                     .arg(n.seriesRunning).arg(SeriesButton(w)->text()));
+      Fail(why +
+           QStringLiteral(
+               "\n  before: %1 %2+%3+%4 \"%5\" active=%6 idle=%7 running=%8"
+               "\n  now:    %9 %10+%11+%12 \"%13\" active=%14 idle=%15 running=%16 caption=%17")
+               .arg(QString::fromStdString(p.board))
+               .arg(p.crossWins)
+               .arg(p.draws)
+               .arg(p.circleWins)
+               .arg(QString::fromStdString(p.resultText))
+               .arg(p.gameActive)
+               .arg(p.seriesIdle)
+               .arg(p.seriesRunning)
+               .arg(QString::fromStdString(n.board))
+               .arg(n.crossWins)
+               .arg(n.draws)
+               .arg(n.circleWins)
+               .arg(QString::fromStdString(n.resultText))
+               .arg(n.gameActive)
+               .arg(n.seriesIdle)
+               .arg(n.seriesRunning)
+               .arg(SeriesButton(w)->text()));
       return;
     }
     const GameState& s = now.s;
@@ -489,22 +533,34 @@ class Storm {
         n.resultText != kTextDraw)
       return QStringLiteral("unknown result text");
     if (ResultLabel(w)->text() != QString::fromStdString(n.resultText))
-      return QStringLiteral("the result label shows \"%1\", not the result").arg(ResultLabel(w)->text());
-    if (n.gameActive != TurnTimer(w)->isActive())
-      return QStringLiteral("gameActive %1 but the timer %2").arg(n.gameActive).arg(TurnTimer(w)->isActive());
+      return QStringLiteral("the result label shows \"%1\", not the result")
+          .arg(ResultLabel(w)->text());
+    if (n.gameActive != TurnTimerOf(w)->isActive())
+      return QStringLiteral("gameActive %1 but the timer %2")
+          .arg(n.gameActive)
+          .arg(TurnTimerOf(w)->isActive());
     if (n.seriesRunning != loop)
       return QStringLiteral("seriesRunning is %1 while a series loop %2 on the stack")
-          .arg(n.seriesRunning).arg(loop ? "is" : "is not");
+          .arg(n.seriesRunning)
+          .arg(loop ? "is" : "is not");
     if (!n.seriesIdle && !loop) return QStringLiteral("seriesIdle is false with no series loop");
     if (!loop && SeriesButton(w)->text() != kSeriesCaption)
-      return QStringLiteral("the series button reads \"%1\" with no series loop").arg(SeriesButton(w)->text());
+      return QStringLiteral("the series button reads \"%1\" with no series loop")
+          .arg(SeriesButton(w)->text());
     if (loop && !n.seriesIdle && SeriesButton(w)->text() != kStopCaption)
       return QStringLiteral("a running series without \"Abbruch\"");
     if (n.crossWins < 0 || n.circleWins < 0 || n.draws < 0 || n.draws > kSeriesDrawLimit)
       return QStringLiteral("counters out of range");
+    // The computer plays with what the field shows, committed or not, in
+    // range or not; text that is no number reads 0.
     const int intelligence = const_cast<MainWindow&>(w).Intelligence();
-    if (intelligence < 0 || intelligence > 100)
-      return QStringLiteral("intelligence %1 from \"%2\"").arg(intelligence).arg(IntelligenceField(w)->text());
+    bool isNumber = false;
+    const int shown = IntelligenceFieldOf(w)->locale().toInt(
+        IntelligenceFieldOf(w)->cleanText().trimmed(), &isNumber);
+    if (intelligence != (isNumber ? shown : 0))
+      return QStringLiteral("intelligence %1 from \"%2\"")
+          .arg(intelligence)
+          .arg(IntelligenceFieldOf(w)->text());
 
     const int crosses = Count(n.board, kCross), circles = Count(n.board, kCircle);
     if (loop) {
@@ -517,7 +573,9 @@ class Storm {
     } else {
       if (std::abs(crosses - circles) > 1)
         return QStringLiteral("interactive board %1 with %2 crosses and %3 circles")
-            .arg(board).arg(crosses).arg(circles);
+            .arg(board)
+            .arg(crosses)
+            .arg(circles);
       if (n.gameActive) {
         if (!n.resultText.empty()) return QStringLiteral("a result text in a running game");
         if (BoardResult(n.board) != Result::kOpen)
@@ -545,14 +603,16 @@ class Storm {
     if (!prev_.loop && !loop && !maySeries) {
       // Interactive play: each result shown is counted once, by its kind.
       const bool shown = p.resultText.empty() && !n.resultText.empty();
-      const int dx = n.crossWins - p.crossWins, dd = n.draws - p.draws,
-                do_ = n.circleWins - p.circleWins;
-      const int want_x = shown && n.resultText == kTextCrossWins;
-      const int want_d = shown && n.resultText == kTextDraw;
-      const int want_o = shown && n.resultText == kTextCircleWins;
-      if (dx != want_x || dd != want_d || do_ != want_o)
+      const int crossDelta = n.crossWins - p.crossWins, drawDelta = n.draws - p.draws,
+                circleDelta = n.circleWins - p.circleWins;
+      const int wantCross = shown && n.resultText == kTextCrossWins;
+      const int wantDraw = shown && n.resultText == kTextDraw;
+      const int wantCircle = shown && n.resultText == kTextCircleWins;
+      if (crossDelta != wantCross || drawDelta != wantDraw || circleDelta != wantCircle)
         return QStringLiteral("counters moved by %1/%2/%3 for \"%4\" after \"%5\"")
-            .arg(dx).arg(dd).arg(do_)
+            .arg(crossDelta)
+            .arg(drawDelta)
+            .arg(circleDelta)
             .arg(QString::fromStdString(n.resultText), QString::fromStdString(p.resultText));
       if (!mayNewGame) {
         // Without a button nothing restarts: marks stay, results stay, and a
@@ -604,8 +664,10 @@ class StormTest : public QObject {
     f.window.activateWindow();
     Storm storm(f, seed, events);
     storm.Run();
-    qInfo("storm seed %u: %ld events, %d games won or drawn, %d series started, %d looks at the board",
-          seed, storm.Sent(), storm.Results(), storm.SeriesStarted(), storm.Looks());
+    qInfo(
+        "storm seed %u: %ld events, %d games won or drawn, %d series started, %d looks at the "
+        "board",
+        seed, storm.Sent(), storm.Results(), storm.SeriesStarted(), storm.Looks());
     if (!storm.Failure().isEmpty()) qWarning("%s", qPrintable(storm.Failure()));
     QVERIFY2(storm.Failure().isEmpty(), "the storm broke an invariant, see above");
     QCOMPARE(storm.Sent(), events);
@@ -620,7 +682,7 @@ class StormTest : public QObject {
   // last requested drawing, left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
     WindowFixture f(7);
-    IntelligenceField(f.window)->setValue(100);
+    IntelligenceFieldOf(f.window)->setValue(100);
     QMetaObject::invokeMethod(
         &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); },
         Qt::QueuedConnection);
@@ -630,12 +692,13 @@ class StormTest : public QObject {
     f.window.hide();
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    BoardOnScreen(f.window);
+    SettledBoardOnScreen(f.window);
     QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(!f.state().computerToMove);  // no tick changes the board now
-    const QImage empty = RenderBoard(BoardView(f.window)->size(), f.window.devicePixelRatioF(), kEmptyBoard);
-    QTRY_VERIFY2(WorstChannel(BoardOnScreen(f.window), empty) <= 3,
+    const QImage empty = RenderBoard(BoardViewOf(f.window)->size(), f.window.devicePixelRatioF(),
+                                     kEmptyBoard);
+    QTRY_VERIFY2(WorstChannel(SettledBoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
 
@@ -655,11 +718,13 @@ class StormTest : public QObject {
     QFETCH(int, moment);
     const std::uint32_t seed = StormSeed() + static_cast<std::uint32_t>(moment);
     std::mt19937 rng(seed);
-    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto uniform = [&](int lo, int hi) {
+      return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     for (int round = 0; round < 6; ++round) {
       WindowFixture f(seed + static_cast<std::uint32_t>(round));
       MainWindow& w = f.window;
-      IntelligenceField(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
+      IntelligenceFieldOf(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
       const QString where = QStringLiteral("seed %1, round %2").arg(seed).arg(round);
 
       // If the loop does not return within a second of the close, stop
@@ -670,8 +735,7 @@ class StormTest : public QObject {
       watchdog.setInterval(1000);
       QObject::connect(&watchdog, &QTimer::timeout, [&] {
         watchdogFired = true;
-        w.game().state().seriesIdle = true;
-        w.game().state().deferred = Deferred::kNone;
+        w.game().Close();
         QCoreApplication::exit(2);
       });
       GameState atClose;
@@ -707,9 +771,11 @@ class StormTest : public QObject {
       }
       const int code = QApplication::exec();
 
-      QVERIFY2(!watchdogFired, qPrintable(where + ": the event loop did not return after the close"));
+      QVERIFY2(!watchdogFired,
+               qPrintable(where + ": the event loop did not return after the close"));
       if (moment == 1) QVERIFY2(atClose.seriesRunning && !atClose.seriesIdle, qPrintable(where));
-      if (moment == 0) QVERIFY2(atClose.gameActive || !atClose.resultText.empty(), qPrintable(where));
+      if (moment == 0)
+        QVERIFY2(atClose.gameActive || !atClose.resultText.empty(), qPrintable(where));
       QCOMPARE(code, 0);
       QVERIFY2(w.isHidden(), qPrintable(where));
       // What the loop left pending must not start anything either.
@@ -719,7 +785,7 @@ class StormTest : public QObject {
       QVERIFY2(!s.seriesRunning, qPrintable(where));
       QVERIFY2(s.seriesIdle, qPrintable(where));
       QVERIFY2(!s.gameActive, qPrintable(where));
-      QVERIFY2(!TurnTimer(w)->isActive(), qPrintable(where));
+      QVERIFY2(!TurnTimerOf(w)->isActive(), qPrintable(where));
       QVERIFY2(s.deferred == Deferred::kNone, qPrintable(where));
       QVERIFY2(IsWellFormed(s.board), qPrintable(where));
       // The series finished the game it was in and started no other; a
@@ -728,7 +794,9 @@ class StormTest : public QObject {
       QVERIFY2(s.crossWins >= atClose.crossWins && s.draws >= atClose.draws &&
                    s.circleWins >= atClose.circleWins && games(s) - games(atClose) <= 1,
                qPrintable(QStringLiteral("%1: %2 games at the close, %3 after it")
-                              .arg(where).arg(games(atClose)).arg(games(s))));
+                              .arg(where)
+                              .arg(games(atClose))
+                              .arg(games(s))));
     }
   }
 };

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <cmath>
 #include <QTest>
+#include <cmath>
 
 #include "pixels.h"
 #include "window/painting.h"
@@ -16,21 +16,18 @@ using namespace tictac;
 using namespace tictac::test;
 
 namespace {
-QImage Grab(QWidget* widget) {
-  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
 // A dark scheme as desktops hand one over.
 QPalette DarkPalette() {
   QPalette dark;
   const QColor window(53, 53, 53), base(35, 35, 35), light(230, 230, 230);
-  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase,
-                          QPalette::ToolTipBase})
+  for (const auto role :
+       {QPalette::Window, QPalette::Button, QPalette::AlternateBase, QPalette::ToolTipBase})
     dark.setColor(role, window);
   dark.setColor(QPalette::Base, base);
-  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                          QPalette::ToolTipText})
+  for (const auto role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
     dark.setColor(role, light);
   dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
   dark.setColor(QPalette::HighlightedText, Qt::black);
@@ -55,7 +52,7 @@ double Contrast(const QColor& a, const QColor& b) {
 // core of the text's strokes, where antialiasing has not thinned them.
 double StrongestContrast(const QImage& image, const QRect& area, const QColor& ground) {
   const qreal dpr = image.devicePixelRatio();
-  const QRect device = QRect(area.topLeft() * dpr, area.size() * dpr) & image.rect();
+  const QRect device = DevicePixels(area, dpr) & image.rect();
   double strongest = 1;
   for (int y = device.top(); y <= device.bottom(); ++y)
     for (int x = device.left(); x <= device.right(); ++x)
@@ -68,14 +65,6 @@ bool GrabsDevicePixels(QWidget& window) {
          qRound(window.width() * window.devicePixelRatioF());
 }
 
-// The board view's pixels as the screen has them: what earlier paints left
-// there, not a fresh rendering.
-QImage BoardOnScreen(QWidget& window) {
-  const QPixmap screen = window.screen()->grabWindow(window.winId());
-  const qreal dpr = screen.devicePixelRatio();
-  const QWidget* view = BoardView(window);
-  return screen.toImage().copy(QRect(view->mapTo(&window, QPoint(0, 0)) * dpr, view->size() * dpr));
-}
 }  // namespace
 
 class WindowTest : public QObject {
@@ -86,30 +75,32 @@ class WindowTest : public QObject {
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Tic-Tac-Toe"));
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(f.state().gameActive);
-    QVERIFY(TurnTimer(f.window)->isActive());
-    QCOMPARE(TurnTimer(f.window)->interval(), 50);
+    QVERIFY(TurnTimerOf(f.window)->isActive());
+    QCOMPARE(TurnTimerOf(f.window)->interval(), 50);
     QVERIFY(!f.state().computerToMove);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins + f.state().draws + f.state().circleWins, 0);
-    QCOMPARE(Grab(ScoreView(f.window)), Opaque(RenderScore(ScoreView(f.window)->size(), f.window.devicePixelRatioF(), {0, 0, 0})));
-    QCOMPARE(Grab(BoardView(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
+    QCOMPARE(Grab(ScoreViewOf(f.window)),
+             Opaque(RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(),
+                                {0, 0, 0})));
+    QCOMPARE(Grab(BoardViewOf(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
   }
 
   void shippedLayout() {
     WindowFixture f;
     QCOMPARE(f.window.size(), QSize(953, 714));
     QCOMPARE(SidePanel(f.window)->width(), 201);
-    QCOMPARE(BoardView(f.window)->size(), QSize(752, 714));
-    QCOMPARE(BoardView(f.window)->mapTo(&f.window, QPoint(0, 0)), QPoint(201, 0));
-    QCOMPARE(ScoreView(f.window)->geometry(), QRect(8, 192, 185, 169));
+    QCOMPARE(BoardViewOf(f.window)->size(), QSize(752, 714));
+    QCOMPARE(BoardViewOf(f.window)->mapTo(&f.window, QPoint(0, 0)), QPoint(201, 0));
+    QCOMPARE(ScoreViewOf(f.window)->geometry(), QRect(8, 192, 185, 169));
     QCOMPARE(NewGameButton(f.window)->geometry(), QRect(24, 24, 145, 25));
     QCOMPARE(NewGameButton(f.window)->text(), QStringLiteral("Neues Spiel"));
     QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
     QCOMPARE(ComputerBeginsBox(f.window)->text(), QStringLiteral("Computer beginnt"));
     QVERIFY(!ComputerBeginsBox(f.window)->isChecked());
-    QCOMPARE(IntelligenceField(f.window)->value(), 100);
-    QCOMPARE(IntelligenceField(f.window)->minimum(), 0);
-    QCOMPARE(IntelligenceField(f.window)->maximum(), 100);
+    QCOMPARE(IntelligenceFieldOf(f.window)->value(), 100);
+    QCOMPARE(IntelligenceFieldOf(f.window)->minimum(), 0);
+    QCOMPARE(IntelligenceFieldOf(f.window)->maximum(), 100);
     QCOMPARE(ResultsHeading(f.window)->text(), QStringLiteral("Ergebnisse"));
     QCOMPARE(HelpText(f.window)->text().split(u'\n').size(), 11);
     QCOMPARE(OpeningBookList(f.window)->count(), 19);
@@ -127,13 +118,16 @@ class WindowTest : public QObject {
     QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
     QCOMPARE(f.state().crossWins, 1);
     QVERIFY(!f.state().gameActive);
-    QVERIFY(!TurnTimer(f.window)->isActive());
+    QVERIFY(!TurnTimerOf(f.window)->isActive());
 
     // The views show it: a cross on cell 8, and the score view as rendered
     // for one cross win.
-    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardView(f.window)), f.CellCentre(8).x(), f.CellCentre(8).y()), kNavy));
-    const QImage score = Grab(ScoreView(f.window));
-    QCOMPARE(score, Opaque(RenderScore(ScoreView(f.window)->size(), score.devicePixelRatio(), {1, 0, 0})));
+    QTRY_VERIFY(
+        IsColour(PixelAt(Grab(BoardViewOf(f.window)), f.CellCentre(8).x(), f.CellCentre(8).y()),
+                 kNavy));
+    const QImage score = Grab(ScoreViewOf(f.window));
+    QCOMPARE(score, Opaque(RenderScore(ScoreViewOf(f.window)->size(), score.devicePixelRatio(),
+                                       {1, 0, 0})));
 
     // The game is over: clicks change nothing, the timer stays off.
     f.ClickCell(4);
@@ -146,7 +140,21 @@ class WindowTest : public QObject {
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(ResultLabel(f.window)->text().isEmpty());
     QCOMPARE(f.state().crossWins, 1);
-    QVERIFY(TurnTimer(f.window)->isActive());
+    QVERIFY(TurnTimerOf(f.window)->isActive());
+  }
+
+  void countsShowInARightToLeftLayout() {
+    // Started with -reverse, the window is laid out right to left; the
+    // counts are still written beside their glyphs, as in any layout.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    WindowFixture f;
+    const bool played = f.PlayGame(kWinningCrosses);
+    const QImage score = Grab(ScoreViewOf(f.window));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(played);
+    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(score, Opaque(RenderScore(ScoreViewOf(f.window)->size(), score.devicePixelRatio(),
+                                       {1, 0, 0})));
   }
 
   void computerBeginsOnTheFirstTick() {
@@ -170,9 +178,12 @@ class WindowTest : public QObject {
   void timeFormatDropsTheZone_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("format");
-    QTest::newRow("German") << "de_DE" << "HH:mm:ss";
-    QTest::newRow("US English") << "en_US" << "h:mm:ss AP";
-    QTest::newRow("British English") << "en_GB" << "HH:mm:ss";
+    QTest::newRow("German") << "de_DE"
+                            << "HH:mm:ss";
+    QTest::newRow("US English") << "en_US"
+                                << "h:mm:ss AP";
+    QTest::newRow("British English") << "en_GB"
+                                     << "HH:mm:ss";
   }
   void timeFormatDropsTheZone() {
     QFETCH(QString, locale);
@@ -190,9 +201,11 @@ class WindowTest : public QObject {
     WindowFixture f;
     QVERIFY(f.PlayCross(1));
     QVERIFY(f.state().board != kEmptyBoard);
-    QWidget* target = focus == "computerBeginsBox" ? static_cast<QWidget*>(ComputerBeginsBox(f.window))
-                      : focus == "intelligenceField"   ? static_cast<QWidget*>(IntelligenceField(f.window))
-                                           : NewGameButton(f.window);
+    QWidget* target = focus == "computerBeginsBox"
+                          ? static_cast<QWidget*>(ComputerBeginsBox(f.window))
+                      : focus == "intelligenceField"
+                          ? static_cast<QWidget*>(IntelligenceFieldOf(f.window))
+                          : NewGameButton(f.window);
     f.window.activateWindow();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
@@ -203,6 +216,42 @@ class WindowTest : public QObject {
     QVERIFY(!ComputerBeginsBox(f.window)->isChecked());  // Enter did not toggle it
   }
 
+  void desktopShortcutsCloseAndStartANewGame_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Ctrl+Q quits") << QKeySequence(Qt::CTRL | Qt::Key_Q) << true;
+    QTest::newRow("Ctrl+W closes") << QKeySequence(Qt::CTRL | Qt::Key_W) << true;
+    QTest::newRow("Ctrl+N is Neues Spiel") << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
+  }
+  void desktopShortcutsCloseAndStartANewGame() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, closes);
+    WindowFixture f;
+    QVERIFY(f.PlayCross(1));
+    QVERIFY(f.TabToBoard());  // from the board too, which takes keys of its own
+    QSignalSpy clicks(NewGameButton(f.window), &QPushButton::clicked);
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QCOMPARE(f.window.isVisible(), !closes);
+    QCOMPARE(clicks.count(), closes ? 0 : 1);
+    if (closes)
+      QVERIFY(!f.state().gameActive);
+    else
+      QCOMPARE(f.state().board, kEmptyBoard);
+  }
+
+  void closeShortcutEndsARunningSeries() {
+    WindowFixture f;
+    QTimer::singleShot(200, &f.window, [&] {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.window,
+                      Qt::Key_W, Qt::ControlModifier);
+    });
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once the series has
+    QVERIFY(!f.window.isVisible());
+    QVERIFY(!f.state().seriesRunning);
+    QVERIFY(!HasEmptyCell(f.state().board));  // its last game was played out
+    QVERIFY(f.state().draws > 0);
+  }
+
   void tabOrderSkipsTheHiddenList() {
     WindowFixture f;
     f.window.activateWindow();
@@ -210,7 +259,7 @@ class WindowTest : public QObject {
     QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
     // The board comes last, after the controls, and the chain wraps round.
     const QList<QWidget*> expected{NewGameButton(f.window), SeriesButton(f.window),
-                                   IntelligenceField(f.window), BoardView(f.window),
+                                   IntelligenceFieldOf(f.window), BoardViewOf(f.window),
                                    ComputerBeginsBox(f.window)};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -225,17 +274,18 @@ class WindowTest : public QObject {
   void resizingMovesOnlyTheBoard() {
     WindowFixture f;
     const QRect button = NewGameButton(f.window)->geometry();
-    const QRect score = ScoreView(f.window)->geometry();
+    const QRect score = ScoreViewOf(f.window)->geometry();
     f.window.resize(1400, 900);
-    QTRY_COMPARE(BoardView(f.window)->size(), QSize(1199, 900));
+    QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(1199, 900));
     QCOMPARE(SidePanel(f.window)->width(), 201);
     QCOMPARE(NewGameButton(f.window)->geometry(), button);
-    QCOMPARE(ScoreView(f.window)->geometry(), score);
+    QCOMPARE(ScoreViewOf(f.window)->geometry(), score);
     // The grid follows: cell 5's centre is the view's centre, give or take
     // the rounding of the cell size.
     const QPoint centre = f.CellCentre(5);
     QVERIFY(qAbs(centre.x() - 1199 / 2) <= 2 && qAbs(centre.y() - 900 / 2) <= 2);
-    QTRY_VERIFY(IsColour(PixelAt(Grab(BoardView(f.window)), centre.x() - 100, centre.y()), Qt::white));
+    QTRY_VERIFY(
+        IsColour(PixelAt(Grab(BoardViewOf(f.window)), centre.x() - 100, centre.y()), Qt::white));
     f.ClickCell(5);
     QCOMPARE(f.state().board[4], kCross);
   }
@@ -243,10 +293,10 @@ class WindowTest : public QObject {
   void tinyBoardIgnoresClicks() {
     WindowFixture f;
     f.window.resize(201 + 64, 64);
-    QTRY_COMPARE(BoardView(f.window)->size(), QSize(64, 64));
-    QTest::mouseClick(BoardView(f.window), Qt::LeftButton, {}, QPoint(32, 32));
+    QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(64, 64));
+    QTest::mouseClick(BoardViewOf(f.window), Qt::LeftButton, {}, QPoint(32, 32));
     QCOMPARE(f.state().board, kEmptyBoard);
-    Grab(BoardView(f.window));  // drawing with no cells is harmless
+    Grab(BoardViewOf(f.window));  // drawing with no cells is harmless
   }
 
   void evaluatesWhileHidden() {
@@ -260,7 +310,7 @@ class WindowTest : public QObject {
     f.window.game().PlaceMark(7);
     QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
     QCOMPARE(f.state().crossWins, 1);
-    QVERIFY(!TurnTimer(f.window)->isActive());
+    QVERIFY(!TurnTimerOf(f.window)->isActive());
     // Showing it again neither restarts nor rescores the game.
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -282,13 +332,41 @@ class WindowTest : public QObject {
     QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
     const Board full = f.state().board;
     QVERIFY(!HasEmptyCell(full));
-    const QSize size = BoardView(f.window)->size();
+    const QSize size = BoardViewOf(f.window)->size();
     const qreal dpr = f.window.devicePixelRatioF();
-    BoardView(f.window)->repaint();  // as an expose
+    BoardViewOf(f.window)->repaint();  // as an expose
     QVERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, full)) <= 3);
     QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
     QTRY_VERIFY(WorstChannel(BoardOnScreen(f.window), RenderBoard(size, dpr, kEmptyBoard)) <= 3);
+  }
+
+  void panelTextShowsWhole() {
+    // Each label holds its whole text in the font the package brings, and
+    // the "%" after the spin field is not hidden under it.
+    WindowFixture f;
+    for (QLabel* label :
+         {IntelligenceLabel(f.window), ResultsHeading(f.window), HelpText(f.window)}) {
+      const QFontMetrics metrics(label->font());
+      const QRect text = metrics.boundingRect(QRect(QPoint(0, 0), QSize(10000, 10000)),
+                                              Qt::AlignLeft | Qt::AlignTop, label->text());
+      QVERIFY2(label->contentsRect().contains(text.translated(label->contentsRect().topLeft())),
+               qPrintable(QStringLiteral("%1: text %2 x %3 in %4 x %5")
+                              .arg(label->objectName())
+                              .arg(text.width())
+                              .arg(text.height())
+                              .arg(label->width())
+                              .arg(label->height())));
+    }
+    QLabel* intelligence = IntelligenceLabel(f.window);
+    const QString caption = intelligence->text();
+    const int percent = intelligence->x() +
+                        QFontMetrics(intelligence->font()).horizontalAdvance(caption.chopped(1));
+    QVERIFY(caption.endsWith(u'%'));
+    QVERIFY2(percent > IntelligenceFieldOf(f.window)->geometry().right(),
+             qPrintable(QStringLiteral("the %% at x %1, the field ends at %2")
+                            .arg(percent)
+                            .arg(IntelligenceFieldOf(f.window)->geometry().right())));
   }
 
   void panelTextIsReadableUnderADarkPalette() {
@@ -299,9 +377,7 @@ class WindowTest : public QObject {
     const QPalette original = QApplication::palette();
     QApplication::setPalette(DarkPalette());
     WindowFixture f;
-    QVERIFY(f.PlayCross(5));  // a count, and the clock running
-    f.window.game().state().crossWins = 8;
-    f.window.game().RepaintBoardView();
+    QVERIFY(f.PlayGame(kWinningCrosses));  // a count, and the clock read
     QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
     QWidget* panel = SidePanel(f.window);
     const QImage image = panel->grab().toImage();
@@ -310,7 +386,7 @@ class WindowTest : public QObject {
     option.initFrom(ComputerBeginsBox(f.window));
     const QRect boxText = ComputerBeginsBox(f.window)->style()->subElementRect(
         QStyle::SE_CheckBoxContents, &option, ComputerBeginsBox(f.window));
-    const QWidget* score = ScoreView(f.window);
+    const QWidget* score = ScoreViewOf(f.window);
     const std::pair<const char*, QRect> texts[] = {
         {"Computer beginnt", boxText.translated(ComputerBeginsBox(f.window)->pos())},
         {"Intelligenz", IntelligenceLabel(f.window)->geometry()},
@@ -341,21 +417,65 @@ class WindowTest : public QObject {
   }
 
   void intelligenceIsTheTextAsTyped_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("intelligence");
-    QTest::newRow("a number") << "42" << 42;
-    QTest::newRow("emptied") << "" << 0;
-    QTest::newRow("zero") << "0" << 0;
+    QTest::addColumn<int>("intelligence");   // as the computer reads it, uncommitted
+    QTest::addColumn<QString>("committed");  // what the field shows on leaving it
+    const QString arabic = QStringLiteral("ar_EG");
+    QTest::newRow("a number") << "de_DE"
+                              << "42" << 42 << "42";
+    QTest::newRow("emptied commits as the minimum") << "de_DE"
+                                                    << "" << 0 << "0";
+    QTest::newRow("zero") << "de_DE"
+                          << "0" << 0 << "0";
+    QTest::newRow("above 100 plays as typed") << "de_DE"
+                                              << "150" << 150 << "100";
+    QTest::newRow("below 0 plays as typed") << "de_DE"
+                                            << "-5" << -5 << "0";
+    QTest::newRow("letters are refused") << "de_DE"
+                                         << "abc" << 0 << "0";
+    QTest::newRow("leading zeros") << "de_DE"
+                                   << "007" << 7 << "7";
+    QTest::newRow("Arabic-Indic digits")
+        << arabic << QString::fromUtf8("٤٢") << 42 << QString::fromUtf8("٤٢");
+    QTest::newRow("Arabic-Indic above 100")
+        << arabic << QString::fromUtf8("١٥٠") << 150 << QString::fromUtf8("١٠٠");
+    QTest::newRow("plain digits in an Arabic locale")
+        << arabic << "42" << 42 << QString::fromUtf8("٤٢");
   }
   void intelligenceIsTheTextAsTyped() {
+    QFETCH(QString, locale);
     QFETCH(QString, typed);
+    QLocale::setDefault(QLocale(locale));
     WindowFixture f;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    QSpinBox* field = IntelligenceFieldOf(f.window);
     f.window.activateWindow();
-    IntelligenceField(f.window)->setFocus();
-    QTest::keyClick(IntelligenceField(f.window), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(IntelligenceField(f.window), Qt::Key_Delete);
-    QTest::keyClicks(IntelligenceField(f.window), typed);
+    field->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (const QChar c : typed)  // any digits, as a keyboard layout types them
+      QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTEST(f.window.Intelligence(), "intelligence");
+    ComputerBeginsBox(f.window)->setFocus();  // leaving the field commits it
+    QVERIFY(QTest::qWaitFor([&] { return !field->hasFocus(); }));
+    QTEST(field->text(), "committed");
+    QCOMPARE(f.window.Intelligence(), field->value());
+  }
+
+  void seriesAtTheShownFullIntelligenceDrawsInAnyDigits() {
+    // The field shows "١٠٠" in an Arabic locale, and the computer plays at
+    // full strength: every game of a series is a draw.
+    QLocale::setDefault(QLocale(QStringLiteral("ar_EG")));
+    WindowFixture f;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(IntelligenceFieldOf(f.window)->text(), QString::fromUtf8("١٠٠"));
+    QCOMPARE(f.window.Intelligence(), 100);
+    QTimer::singleShot(300, SeriesButton(f.window), [&] { SeriesButton(f.window)->click(); });
+    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
+    QVERIFY(f.state().draws > 10);
+    QCOMPARE(f.state().crossWins + f.state().circleWins, 0);
   }
 };
 

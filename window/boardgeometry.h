@@ -1,8 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the grid sits in the board view, and which cell a point falls in.
+// Where the grid and its cells sit in the board view, which cell a point
+// falls in, and how far the board's strokes reach.
 #pragma once
 
+#include <QRect>
+
+#include "game/board.h"
+
 namespace tictac {
+
+// The pens of the board: the grid's lines and the marks' strokes.
+inline constexpr int kGridPen = 8;
+inline constexpr int kMarkPen = 20;
+// How far a stroke reaches past its line: half its pen and a pixel of
+// antialiasing; the marks' reach keeps one more pixel to spare.
+inline constexpr int kGridPenReach = kGridPen / 2 + 1;
+inline constexpr int kMarkPenReach = kMarkPen / 2 + 2;
 
 // Recomputed from the view's size at every paint and every click.
 struct BoardGeometry {
@@ -21,12 +34,17 @@ constexpr BoardGeometry ComputeGeometry(int w, int h) {
   return g;
 }
 
+// Cell n (1..9), its grid lines included on the top and left.
+constexpr QRect CellRect(const BoardGeometry& g, int n) {
+  return QRect(g.left + CellColumn(n) * g.cell, g.top + CellRow(n) * g.cell, g.cell, g.cell);
+}
+
 // Centre of cell n (1..9) and the size of its mark.
 constexpr int CellCentreX(const BoardGeometry& g, int n) {
-  return g.left + (n - 1) / 3 * g.cell + g.cell / 2;
+  return g.left + CellColumn(n) * g.cell + g.cell / 2;
 }
 constexpr int CellCentreY(const BoardGeometry& g, int n) {
-  return g.top + (n - 1) % 3 * g.cell + g.cell / 2;
+  return g.top + CellRow(n) * g.cell + g.cell / 2;
 }
 constexpr int MarkSize(const BoardGeometry& g) { return g.cell / 3; }
 

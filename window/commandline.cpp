@@ -28,13 +28,27 @@ struct QtOption {
   bool takesValue;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},    {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"reverse", false},        {"session", true},
-    {"style", true},     {"stylesheet", true},         {"widgetcount", false},
-    {"testability", false}, {"display", true},         {"name", true},
-    {"visual", true},    {"nograb", false},            {"dograb", false},
-    {"geometry", true},  {"icon", true},               {"title", true},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"reverse", false},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"widgetcount", false},
+    {"testability", false},
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"nograb", false},
+    {"dograb", false},
+    {"geometry", true},
+    {"icon", true},
+    {"title", true},
 };
 
 void Print(std::FILE* stream, const QString& text) {
@@ -42,8 +56,8 @@ void Print(std::FILE* stream, const QString& text) {
 }
 
 int Refuse(const QString& problem) {
-  Print(stderr, QStringLiteral("tictactoe: %1\nDie Optionen zeigt „tictactoe --help“.\n")
-                    .arg(problem));
+  Print(stderr,
+        QStringLiteral("tictactoe: %1\nDie Optionen zeigt „tictactoe --help“.\n").arg(problem));
   return 1;
 }
 
@@ -95,11 +109,13 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
     Print(stdout, parser.helpText());
     result.exitStatus = 0;
   } else if (parser.isSet(version)) {
-    Print(stdout, QStringLiteral(
-        "Tic-Tac-Toe " TICTAC_VERSION "\n"
-        "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://www.gnu.org/licenses/gpl.html>.\n"
-        "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
-        "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n"));
+    Print(
+        stdout,
+        QStringLiteral(
+            "Tic-Tac-Toe " TICTAC_VERSION "\n"
+            "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://www.gnu.org/licenses/gpl.html>.\n"
+            "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+            "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n"));
     result.exitStatus = 0;
   }
   result.platformGiven = parser.isSet(QStringLiteral("platform"));

@@ -10,10 +10,8 @@ namespace tictac {
 
 namespace {
 
-// The grid's 8 px pen reaches 4 px into a cell, its antialiasing one more.
-constexpr int kGridReach = 6;
-// Half the marks' 20 px pen, a pixel of antialiasing and one to spare.
-constexpr int kMarkPenReach = 10 + 2;
+// The frame keeps a pixel clear of the grid's stroke.
+constexpr int kGridReach = kGridPenReach + 1;
 
 // The ring between the frame's outer rectangle and its inner one.
 QRegion Ring(const QRect& outer, int width) {
@@ -25,8 +23,7 @@ QRegion Ring(const QRect& outer, int width) {
 
 QRect FocusFrameRect(const BoardGeometry& g, int n) {
   if (g.cell <= 0 || n < 1 || n > 9) return {};
-  const QRect cell(g.left + (n - 1) / 3 * g.cell, g.top + (n - 1) % 3 * g.cell, g.cell, g.cell);
-  return cell.adjusted(kGridReach, kGridReach, -kGridReach, -kGridReach);
+  return CellRect(g, n).adjusted(kGridReach, kGridReach, -kGridReach, -kGridReach);
 }
 
 int FocusFrameWidth(const BoardGeometry& g) { return std::max(3, g.cell / 36); }
@@ -38,7 +35,8 @@ QRegion FocusFrameRegion(const BoardGeometry& g, int n) {
 }
 
 QPainterPath MarkShape(const BoardGeometry& g, int n, char mark) {
-  const QPointF centre(CellCentreX(g, n), CellCentreY(g, n));
+  // The middle of the mark's centre pixel, as the marks are drawn.
+  const QPointF centre(CellCentreX(g, n) + 0.5, CellCentreY(g, n) + 0.5);
   const qreal d = std::abs(MarkSize(g));
   QPainterPath shape;
   if (mark == kCircle) {

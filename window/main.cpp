@@ -34,6 +34,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  // On X11 a repaint handed over in shared memory ends in a completion
+  // event that wakes the program a second time. The game repaints only
+  // small areas while it waits (the clock once a second, a cell per move),
+  // which are as quick to send over the connection itself.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication app(argc, argv);
   tictac::Program program;
   program.window().show();

@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
-#include <cmath>
 
-#include "window/boardgeometry.h"
+#include "window/accessibility.h"
+#include "window/announcer.h"
+#include "window/boardview.h"
 #include "window/closing.h"
-#include "window/focusframe.h"
+#include "window/defaultbutton.h"
+#include "window/intelligencefield.h"
 #include "window/painting.h"
+#include "window/scoreview.h"
+#include "window/turntimer.h"
 
 namespace tictac {
 
@@ -39,14 +41,14 @@ const char* const kHelpText =
 
 namespace {
 
-QFont Verdana(int pixelSize, bool bold = false) {
-  QFont font(QStringLiteral("Verdana"));
+QFont PanelFont(int pixelSize, bool bold = false) {
+  QFont font = GameFont();
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
 }
 
-void Colour(QWidget* widget, const QColor& colour) {
+void SetBackground(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
@@ -64,19 +66,6 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
   return label;
 }
 
-// What a paint of `dirty` left on screen where `area` lies: the value now
-// once the area was painted whole; a mix, so unknown, where it was painted
-// in part over something else; and what was there where it was not touched.
-template <class Value>
-void NoteWhatThePaintLeft(const QRegion& dirty, const QRect& area, Value& shown, Value now,
-                          Value unknown) {
-  if (!dirty.intersects(area)) return;
-  if ((QRegion(area) - dirty).isEmpty())
-    shown = now;
-  else if (shown != now)
-    shown = unknown;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
@@ -86,6 +75,7 @@ MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
       book_(*openingBookList_),
       computer_(game_, book_) {
   CreateControls();
+  WireControls();
   game_.StartRun();
 }
 
@@ -96,12 +86,12 @@ void MainWindow::CreateControls() {
   // made once and kept.
   MakeWindowAccessible(this);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
-  setFont(Verdana(12));
+  setFont(PanelFont(12));
   // The client area; the frame and title bar are the window manager's.
   resize(953, 714);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  Colour(this, Qt::white);
+  SetBackground(this, Qt::white);
 
   // The grey side panel at a fixed width on the left, the board taking the
   // rest of the window whatever its size.
@@ -115,10 +105,10 @@ void MainWindow::CreateControls() {
   style()->polish(light);
   light.setResolveMask(~QPalette::ResolveMask{0});
   sidePanel_->setPalette(light);
-  Colour(sidePanel_, kLightGrey);
+  SetBackground(sidePanel_, kLightGrey);
   sidePanel_->setFixedWidth(kSidePanelWidth);
 
-  boardView_ = new PaintBox(this);
+  boardView_ = new BoardView(game_.state().board, this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -127,42 +117,39 @@ void MainWindow::CreateControls() {
 
   newGameButton_ = new QPushButton(QStringLiteral("Neues Spiel"), sidePanel_);
   newGameButton_->setGeometry(24, 24, 145, 25);
-  // Enter clicks it from anywhere but another button (see keyPressEvent).
-  newGameButton_->setDefault(true);
-  newGameButton_->setAutoDefault(true);
+  // Enter clicks it from anywhere but another button.
+  new DefaultButton(newGameButton_, this);
 
   computerBeginsBox_ = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel_);
   computerBeginsBox_->setGeometry(24, 60, 145, 17);
 
-  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, Verdana(12));
+  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, PanelFont(12));
   intelligenceLabel_->setText(QStringLiteral("Intelligenz                  %"));
-  intelligenceLabel_->resize(151, 14);
+  // At least as wide and tall as its text, so the "%" beyond the spin
+  // field shows in any font.
+  intelligenceLabel_->resize(intelligenceLabel_->sizeHint().expandedTo(QSize(151, 14)));
 
-  intelligenceField_ = new QSpinBox(sidePanel_);
+  intelligenceField_ = new IntelligenceField(sidePanel_);
   intelligenceField_->setGeometry(96, 88, 57, 23);
   intelligenceField_->setRange(0, 100);
   intelligenceField_->setValue(100);
 
-  clockLabel_ = NewLabel(sidePanel_, 64, 116, Verdana(13));
+  clockLabel_ = NewLabel(sidePanel_, 64, 116, PanelFont(13));
   clockLabel_->setAlignment(Qt::AlignCenter);
 
-  resultsHeading_ = NewLabel(sidePanel_, 16, 140, Verdana(13, true), kNavy);
+  resultsHeading_ = NewLabel(sidePanel_, 16, 140, PanelFont(13, true), kNavy);
   resultsHeading_->setText(QStringLiteral("Ergebnisse"));
-  resultsHeading_->resize(80, 16);
+  resultsHeading_->resize(resultsHeading_->sizeHint().expandedTo(QSize(80, 16)));
 
-  resultLabel_ = NewLabel(sidePanel_, 24, 164, Verdana(13));
+  resultLabel_ = NewLabel(sidePanel_, 24, 164, PanelFont(13));
   resultLabel_->setAlignment(Qt::AlignCenter);
 
-  scoreView_ = new PaintBox(sidePanel_);
-  MakeTextViewAccessible(scoreView_);
+  scoreView_ = new ScoreView(game_.state(), sidePanel_);
   scoreView_->setGeometry(8, 192, 185, 169);
-  scoreView_->onPaint = [this](QPainter& painter, const QRegion& dirty) {
-    PaintScoreView(painter, dirty);
-  };
 
-  helpText_ = NewLabel(sidePanel_, 12, 376, Verdana(12));
+  helpText_ = NewLabel(sidePanel_, 12, 376, PanelFont(12));
   helpText_->setText(QString::fromUtf8(kHelpText));
-  helpText_->resize(184, 154);
+  helpText_->resize(helpText_->sizeHint().expandedTo(QSize(184, 154)));
   helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   seriesButton_ = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel_);
@@ -178,11 +165,6 @@ void MainWindow::CreateControls() {
   openingBookList_->setFocusPolicy(Qt::NoFocus);
   openingBookList_->hide();
 
-  boardView_->onPaint = [this](QPainter& painter, const QRegion& dirty) {
-    PaintBoardView(painter, dirty);
-  };
-  boardView_->onMouseDown = [this](QMouseEvent* event) { PlayClickedCell(event); };
-
   // Names for assistive technology where a control's text does not say it.
   intelligenceField_->setAccessibleName(QStringLiteral("Intelligenz"));
   intelligenceField_->setAccessibleDescription(
@@ -190,33 +172,18 @@ void MainWindow::CreateControls() {
   clockLabel_->setAccessibleDescription(QStringLiteral("Spielzeit"));
   resultLabel_->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
   scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
-  SetTextViewText(scoreView_, QStringLiteral("Kreuz 0, unentschieden 0, Kreis 0"));
   resultsHeading_->setBuddy(scoreView_);
   helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
   openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
-  // Before anything asks the board view for its accessible interface, which
-  // is made once and kept.
-  MakeBoardAccessible(boardView_, this);
   boardView_->setAccessibleDescription(QStringLiteral(
       "Spielfeld, drei mal drei Felder, spaltenweise gezählt: 1, 2, 3 ist die linke Spalte "
       "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
       "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
       "dieser Nummer."));
-  // Reached by Tab, last in the chain; a mouse click leaves the focus where
-  // it is, so nothing changes for mouse players.
-  boardView_->setFocusPolicy(Qt::TabFocus);
-  boardView_->installEventFilter(this);
 
-  announcer_ = new QWidget(this);
-  announcer_->setGeometry(0, 0, 0, 0);
-  MakeAnnouncer(announcer_);
-  noticeTimer_ = new QTimer(this);
-  noticeTimer_->setSingleShot(true);
-  connect(noticeTimer_, &QTimer::timeout, this, [this] { TellAssistiveTech(); });
+  announcer_ = new Announcer(game_.state(), *boardView_, *scoreView_, this);
 
-  turnTimer_ = new QTimer(this);
-  turnTimer_->setInterval(50);
-  turnTimer_->setTimerType(Qt::PreciseTimer);
+  turnTimer_ = new TurnTimer(game_, computer_, this);
 
   const std::pair<QObject*, const char*> names[] = {
       {sidePanel_, "sidePanel"},
@@ -243,10 +210,34 @@ void MainWindow::CreateControls() {
   setTabOrder(newGameButton_, seriesButton_);
   setTabOrder(seriesButton_, intelligenceField_);
   setTabOrder(intelligenceField_, boardView_);
+}
+
+void MainWindow::WireControls() {
+  // The desktop's own shortcuts: quit and close end the game as closing
+  // the window does (a running series stops), new is "Neues Spiel". The
+  // platform's bindings, and Ctrl+Q, Ctrl+W and Ctrl+N where it has none.
+  const auto bindings = [](std::initializer_list<QKeySequence::StandardKey> keys,
+                           std::initializer_list<QKeySequence> always) {
+    QList<QKeySequence> all;
+    for (const QKeySequence::StandardKey key : keys) all += QKeySequence::keyBindings(key);
+    for (const QKeySequence& key : always)
+      if (!all.contains(key)) all += key;
+    return all;
+  };
+  auto* closeAction = new QAction(this);
+  closeAction->setShortcuts(
+      bindings({QKeySequence::Quit, QKeySequence::Close},
+               {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}));
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
+  auto* newGameAction = new QAction(this);
+  newGameAction->setShortcuts(bindings({QKeySequence::New}, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
+  connect(newGameAction, &QAction::triggered, newGameButton_, &QPushButton::click);
+  addAction(newGameAction);
 
   connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
   connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
-  connect(turnTimer_, &QTimer::timeout, this, [this] { computer_.ComputerTurn(); });
+  connect(boardView_, &BoardView::CellChosen, this, [this](int index) { game_.PlaceMark(index); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -267,208 +258,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QuitAfterClose();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-  // The default button: Enter that no focused control took clicks it. A
-  // focused button with autoDefault has already clicked itself.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    newGameButton_->click();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) timeFormat_.Forget();
+  QWidget::changeEvent(event);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == boardView_) {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        if (PlayBoardKey(*static_cast<QKeyEvent*>(event))) return true;
-        break;
-      case QEvent::FocusIn:
-        UpdateFocusFrame();
-        // Qt names the view itself as the focus once its focus-in is
-        // handled; the keyboard's cell takes the focus over after that.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-              if (boardView_->hasFocus()) NotifyCellFocused(boardView_, focusCell_);
-            },
-            Qt::QueuedConnection);
-        break;
-      case QEvent::FocusOut:
-        UpdateFocusFrame();
-        break;
-      default:
-        break;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
+void MainWindow::SetTimerRunning(bool running) { turnTimer_->SetRunning(running); }
 
-bool MainWindow::PlayBoardKey(const QKeyEvent& event) {
-  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  const int key = event.key();
-  if (key >= Qt::Key_1 && key <= Qt::Key_9) {
-    // The game's own numbers: down the columns, 1 2 3 on the left.
-    MoveFocusCell(key - Qt::Key_0);
-    PressCell(focusCell_);
-    return true;
-  }
-  // Arrows go by what the player sees: a column is three numbers wide.
-  const int column = (focusCell_ - 1) / 3;
-  const int row = (focusCell_ - 1) % 3;
-  switch (key) {
-    case Qt::Key_Left:
-      if (column > 0) MoveFocusCell(focusCell_ - 3);
-      return true;
-    case Qt::Key_Right:
-      if (column < 2) MoveFocusCell(focusCell_ + 3);
-      return true;
-    case Qt::Key_Up:
-      if (row > 0) MoveFocusCell(focusCell_ - 1);
-      return true;
-    case Qt::Key_Down:
-      if (row < 2) MoveFocusCell(focusCell_ + 1);
-      return true;
-    case Qt::Key_Space:
-      PressCell(focusCell_);
-      return true;
-    default:
-      return false;
-  }
-}
-
-void MainWindow::MoveFocusCell(int n) {
-  if (n == focusCell_) return;
-  UpdateFocusFrame();
-  focusCell_ = n;
-  UpdateFocusFrame();
-  if (boardView_->hasFocus()) NotifyCellFocused(boardView_, focusCell_);
-}
-
-void MainWindow::UpdateFocusFrame() {
-  boardView_->update(
-      FocusFrameRegion(ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_));
-}
-
-void MainWindow::PlayClickedCell(QMouseEvent* event) {
-  if (!game_.state().gameActive) return;
-  const BoardGeometry g = ComputeGeometry(boardView_->width(), boardView_->height());
-  if (g.cell <= 0) return;
-  const QPointF at = event->position();
-  game_.PlaceMark(CellAt(g, static_cast<int>(std::floor(at.x())),
-                         static_cast<int>(std::floor(at.y()))));
-}
-
-void MainWindow::PaintBoardView(QPainter& painter, const QRegion& dirty) {
-  // The game's board as it is, also a move made without a repaint request
-  // (the last circle of a series game): the screen shows what the game holds.
-  const Board& board = game_.state().board;
-  const QSize size = boardView_->size();
-  // A move dirties a cell or two; the cells between them stay as they are.
-  // Clipping to one rectangle at a time keeps each fill a plain one, which
-  // a clip of several rectangles would turn into spans.
-  for (const QRect& area : dirty) {
-    painter.setClipRect(area);
-    boardRenderer_.Paint(painter, size, area, board);
-  }
-  // What each cell now shows: a cell painted whole shows the board's mark;
-  // one painted in part shows a mix unless its mark was there already.
-  if (size != screenSize_) {
-    screenSize_ = size;
-    screenBoard_.assign(9, kUnknownCell);
-  }
-  for (int n = 1; n <= 9; ++n)
-    NoteWhatThePaintLeft(dirty, MarkBounds(size, n) & QRect(QPoint(0, 0), size),
-                         screenBoard_[n - 1], board[n - 1], kUnknownCell);
-  painter.setClipping(false);
-  if (boardView_->hasFocus())
-    DrawFocusFrame(painter, ComputeGeometry(boardView_->width(), boardView_->height()), focusCell_,
-                   board[focusCell_ - 1]);
-}
-
-void MainWindow::PaintScoreView(QPainter& painter, const QRegion& dirty) {
-  const std::array<int, 3> score = Counts();
-  const QSize size = scoreView_->size();
-  PaintScore(painter, size, dirty.boundingRect(), {score[0], score[1], score[2]});
-  // As for the board's cells: a count shows once its row is painted whole.
-  for (int row = 0; row < 3; ++row)
-    NoteWhatThePaintLeft(dirty, ScoreCountRect(size, row), shownScore_[row], score[row],
-                         kUnknownCount);
-}
-
-void MainWindow::SetTimerRunning(bool running) {
-  if (running)
-    turnTimer_->start();
-  else
-    turnTimer_->stop();
-}
-
-void MainWindow::DrawBoard() {
-  const Board& board = game_.state().board;
-  // Every cell that differs from the screen, not from the last request: a
-  // paint the window system asked for may have shown a move nobody asked
-  // to draw, and the next game must clear it.
-  for (int n = 1; n <= 9; ++n) {
-    if (board[n - 1] != screenBoard_[n - 1])
-      boardView_->update(MarkBounds(boardView_->size(), n));
-  }
-}
-
-std::array<int, 3> MainWindow::Counts() const {
-  const GameState& s = game_.state();
-  return {s.crossWins, s.draws, s.circleWins};
-}
+void MainWindow::DrawBoard() { boardView_->ShowBoard(); }
 
 void MainWindow::DrawScore() {
-  const std::array<int, 3> score = Counts();
-  // Only the counts that differ from the screen; the glyphs beside them stay.
-  for (int row = 0; row < 3; ++row)
-    if (score[row] != shownScore_[row])
-      scoreView_->update(ScoreCountRect(scoreView_->size(), row));
+  scoreView_->ShowScore();
   // The end of every repaint of the board: the board, the result and the
   // score are all settled now.
-  TellAssistiveTechSoon();
-}
-
-void MainWindow::TellAssistiveTechSoon() {
-  if (!game_.state().seriesRunning || !sinceNotice_.isValid() ||
-      sinceNotice_.elapsed() >= kSeriesNoticeGapMs) {
-    TellAssistiveTech();
-    return;
-  }
-  if (!noticeTimer_->isActive())
-    noticeTimer_->start(kSeriesNoticeGapMs - static_cast<int>(sinceNotice_.elapsed()));
-}
-
-void MainWindow::TellAssistiveTech() {
-  noticeTimer_->stop();
-  sinceNotice_.start();
-  const GameState& s = game_.state();
-  // A series plays faster than anyone listens: only its counts are told,
-  // also when its last moves are told after it has ended.
-  const bool interactive = !s.seriesRunning && (s.gameActive || !s.resultText.empty());
-  QStringList news;
-  for (int n = 1; n <= 9; ++n) {
-    if (s.board[n - 1] == toldBoard_[n - 1]) continue;
-    NotifyCellChanged(boardView_, n);
-    if (interactive && s.board[n - 1] == kCircle)
-      news << QStringLiteral("Kreis auf Feld %1, %2").arg(n).arg(CellPlace(n));
-  }
-  toldBoard_ = s.board;
-  SetTextViewText(scoreView_, QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-                                  .arg(s.crossWins)
-                                  .arg(s.draws)
-                                  .arg(s.circleWins));
-  if (s.resultText != toldResult_) {
-    toldResult_ = s.resultText;
-    if (interactive && !s.resultText.empty()) news << QString::fromStdString(s.resultText);
-  }
-  if (!news.isEmpty()) Announce(announcer_, news.join(QStringLiteral(". ")));
+  announcer_->TellSoon();
+  // A move may have handed the turn to the circle, whose reply is due on
+  // the next tick.
+  turnTimer_->Reschedule();
 }
 
 void MainWindow::ShowClock(const std::string& text) {
-  clockLabel_->setText(QString::fromStdString(text));
-  clockLabel_->adjustSize();
+  const QString clock = QString::fromStdString(text);
+  // Sized to its text, which keeps its length mostly: no relayout for the
+  // same text or one of the same width.
+  if (clock == clockLabel_->text()) return;
+  clockLabel_->setText(clock);
+  if (clockLabel_->sizeHint() != clockLabel_->size()) clockLabel_->adjustSize();
 }
 
 void MainWindow::ShowResult(const std::string& text) {
@@ -478,31 +293,13 @@ void MainWindow::ShowResult(const std::string& text) {
 
 void MainWindow::ShowSeriesRunning(bool running) {
   seriesButton_->setText(running ? QStringLiteral("Abbruch")
-                           : QStringLiteral("Computer gegen Computer"));
+                                 : QStringLiteral("Computer gegen Computer"));
 }
 
 void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 bool MainWindow::ComputerBegins() { return computerBeginsBox_->isChecked(); }
 
-const Board& MainWindow::CellsBoard() const { return game_.state().board; }
-
-QRect MainWindow::CellRect(int n) const {
-  const BoardGeometry g = ComputeGeometry(boardView_->width(), boardView_->height());
-  return QRect(g.left + (n - 1) / 3 * g.cell, g.top + (n - 1) % 3 * g.cell, g.cell, g.cell);
-}
-
-void MainWindow::PressCell(int n) {
-  // As a click on the cell: only while a game is active.
-  if (game_.state().gameActive) game_.PlaceMark(n - 1);
-}
-
-int MainWindow::Intelligence() {
-  // The text as it stands, committed or not; anything but a number reads
-  // as the field's minimum.
-  bool ok = false;
-  const int value = intelligenceField_->cleanText().toInt(&ok);
-  return ok ? value : intelligenceField_->minimum();
-}
+int MainWindow::Intelligence() { return intelligenceField_->TypedValue(); }
 
 }  // namespace tictac

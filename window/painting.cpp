@@ -8,21 +8,31 @@
 
 namespace tictac {
 
+QFont GameFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+  return font;
+}
+
 QPen MarkPen(const QColor& color, int width) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A glyph of half-size d centred on pixel (x, y) spans 2d + 1 pixels: from
+// the centre of the pixel d to its left to the centre of the pixel d to
+// its right, the middle of a pixel being half a unit into it.
 void DrawCross(QPainter& painter, int x, int y, int d) {
   painter.setPen(MarkPen(kNavy, painter.pen().width()));
-  painter.drawLine(x - d, y - d, x + d, y + d);
-  painter.drawLine(x + d, y - d, x - d, y + d);
+  const QPointF centre(x + 0.5, y + 0.5);
+  painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
+  painter.drawLine(centre + QPointF(d, -d), centre + QPointF(-d, d));
 }
 
 void DrawCircle(QPainter& painter, int x, int y, int d) {
   painter.setPen(MarkPen(kRed, painter.pen().width()));
   // The box (x - d, y - d) .. (x + d + 1, y + d + 1), right and bottom
-  // exclusive: a circle of diameter 2d centred on (x, y).
-  painter.drawEllipse(QRect(x - d, y - d, 2 * d, 2 * d));
+  // exclusive.
+  painter.drawEllipse(QRectF(x - d, y - d, 2 * d + 1, 2 * d + 1));
 }
 
 QImage NewImage(QSize size, qreal dpr, const QColor& fill) {
@@ -31,6 +41,14 @@ QImage NewImage(QSize size, qreal dpr, const QColor& fill) {
   image.setDevicePixelRatio(dpr);
   image.fill(fill);
   return image;
+}
+
+QRect DevicePixels(const QRect& area, qreal dpr) {
+  const int x0 = qFloor(area.left() * dpr);
+  const int y0 = qFloor(area.top() * dpr);
+  const int x1 = qCeil((area.right() + 1) * dpr);
+  const int y1 = qCeil((area.bottom() + 1) * dpr);
+  return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void SnapToDevicePixels(QPainter& painter) {
@@ -44,11 +62,8 @@ namespace {
 
 // The device pixels that `area` (logical) touches, in logical units.
 QRectF DeviceAligned(const QRect& area, qreal dpr) {
-  const qreal x0 = qFloor(area.left() * dpr);
-  const qreal y0 = qFloor(area.top() * dpr);
-  const qreal x1 = qCeil((area.right() + 1) * dpr);
-  const qreal y1 = qCeil((area.bottom() + 1) * dpr);
-  return QRectF(x0 / dpr, y0 / dpr, (x1 - x0) / dpr, (y1 - y0) / dpr);
+  const QRect device = DevicePixels(area, dpr);
+  return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
 }
 
 // Grid line i (0..3) across (horizontal) or down (vertical).
@@ -58,34 +73,36 @@ QLine GridLine(const BoardGeometry& g, int i, bool horizontal) {
                     : QLine(g.left + along, g.top, g.left + along, g.top + 3 * g.cell);
 }
 
-// What a grid line can cover: half its 8 px pen on every side, round caps
-// included, and a pixel of antialiasing.
+// What a grid line can cover: its pen's reach on every side, round caps
+// included.
 QRectF GridLineRect(const QLine& line) {
-  return QRectF(QRectF(line.p1(), line.p2()).normalized()).adjusted(-5, -5, 5, 5);
+  return QRectF(QRectF(line.p1(), line.p2()).normalized())
+      .adjusted(-kGridPenReach, -kGridPenReach, kGridPenReach, kGridPenReach);
 }
 
 void PaintGrid(QPainter& painter, const BoardGeometry& g) {
   // Four lines each way: the frame is drawn as well as the inner grid.
-  painter.setPen(MarkPen(Qt::black, 8));
+  painter.setPen(MarkPen(Qt::black, kGridPen));
   for (int i = 0; i <= 3; ++i) {
     painter.drawLine(GridLine(g, i, true));
     painter.drawLine(GridLine(g, i, false));
   }
 }
 
-// How far a mark of half-size d reaches from its centre: the 20 px pen's
-// half and a pixel of antialiasing on top.
-int MarkReach(int d) { return qAbs(d) + 10 + 2; }
+// How far a mark of half-size d reaches from its centre, pen included.
+int MarkReach(int d) { return qAbs(d) + kMarkPenReach; }
 
-// What the mark on cell n can cover, pen and antialiasing included.
+// What the mark on cell n can cover, pen and antialiasing included; the
+// mark's middle is half a pixel right of and below its centre pixel's
+// corner.
 QRect MarkRect(const BoardGeometry& g, int n) {
   const int reach = MarkReach(MarkSize(g));
   const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
-  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach, reach));
+  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 
 void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
-  painter.setPen(MarkPen(Qt::black, 20));
+  painter.setPen(MarkPen(Qt::black, kMarkPen));
   painter.setBrush(Qt::white);
   if (mark == kCross) DrawCross(painter, x, y, d);
   if (mark == kCircle) DrawCircle(painter, x, y, d);
@@ -101,8 +118,7 @@ void PaintBoard(QPainter& painter, QSize size, const Board& board) {
     PaintMark(painter, board[n - 1], CellCentreX(g, n), CellCentreY(g, n), MarkSize(g));
 }
 
-void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
-                          const Board& board) {
+void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area, const Board& board) {
   const BoardGeometry g = ComputeGeometry(size.width(), size.height());
   const int d = MarkSize(g);
   // Device pixels per logical one as the painter maps them, which is the
@@ -138,8 +154,10 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
     // copy lands on exactly the pixels the mark would be stroked onto.
     const QPointF corner = QPointF(bounds.topLeft()) * dpr;
     const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
-    marks[markCount++] = {n, {mark, qRound((corner.x() - device.x()) * 64),
-                              qRound((corner.y() - device.y()) * 64)}, device};
+    marks[markCount++] = {n,
+                          {mark, qRound((corner.x() - device.x()) * 64),
+                           qRound((corner.y() - device.y()) * 64)},
+                          device};
   }
 
   // A move's repaint at any but the smallest sizes: one mark's cell, clear
@@ -152,8 +170,8 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
       if (sprite.contains(reach)) {
         const QPointF from = (reach.topLeft() - sprite.topLeft()) * dpr;
         painter.drawImage(reach, sprites->onWhite,
-                          QRectF(qRound(from.x()), qRound(from.y()),
-                                 qRound(reach.width() * dpr), qRound(reach.height() * dpr)));
+                          QRectF(qRound(from.x()), qRound(from.y()), qRound(reach.width() * dpr),
+                                 qRound(reach.height() * dpr)));
         painter.restore();
         return;
       }
@@ -162,7 +180,7 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area,
 
   painter.fillRect(reach, Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(MarkPen(Qt::black, 8));
+  painter.setPen(MarkPen(Qt::black, kGridPen));
   // One stroke each, as PaintGrid draws them: stroked together, their
   // crossings would be covered once rather than twice.
   for (int i = 0; i < lineCount; ++i) painter.drawLine(lines[i]);
@@ -225,7 +243,8 @@ QRect MarkBounds(QSize size, int n) {
 
 namespace {
 
-// The glyph column and the rows the counts are written in.
+// The glyphs' pen, the glyph column and the rows the counts are written in.
+constexpr int kScorePen = 6;
 constexpr int kCountLeft = 80;
 constexpr int kCountTops[] = {10, 60, 110};
 constexpr int kRowPitch = 50;
@@ -242,7 +261,7 @@ QRect ScoreCountRect(QSize size, int row) {
 
 void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& score) {
   // Glyph size: a base of 50 divided by 3.
-  constexpr int d = 50 / 3;
+  constexpr int kGlyphSize = 50 / 3;
   const QRect view(QPoint(0, 0), size);
   painter.save();
   SnapToDevicePixels(painter);
@@ -253,15 +272,15 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
   // The glyphs sit left of the counts, pen and antialiasing within x < 52.
   if (reach.left() < 52) {
     painter.setBrush(kLightGrey);
-    painter.setPen(MarkPen(Qt::black, 6));
-    DrawCross(painter, 30, 30, d);
-    painter.setPen(MarkPen(Qt::black, 6));
+    painter.setPen(MarkPen(Qt::black, kScorePen));
+    DrawCross(painter, 30, 30, kGlyphSize);
+    painter.setPen(MarkPen(Qt::black, kScorePen));
     painter.drawLine(14, 75, 46, 75);
     painter.drawLine(14, 85, 46, 85);
-    DrawCircle(painter, 30, 130, d);
+    DrawCircle(painter, 30, 130, kGlyphSize);
   }
 
-  QFont font(QStringLiteral("Verdana"));
+  QFont font = GameFont();
   font.setPointSize(24);
   painter.setFont(font);
   // Black whatever the desktop's palette: the view's grey is fixed.
@@ -275,8 +294,11 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
     if (!reach.intersects(ScoreCountRect(size, row))) continue;
     painter.save();
     painter.setClipRect(ScoreCountRect(size, row), Qt::IntersectClip);
+    // Left-aligned in absolute terms: in a right-to-left layout the box's
+    // far end would be its right, thousands of pixels out of sight.
     painter.drawText(QRect(kCountLeft, kCountTops[row], 10000, 1000),
-                     Qt::AlignLeft | Qt::AlignTop, QString::number(counts[row]));
+                     Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop,
+                     QString::number(counts[row]));
     painter.restore();
   }
   painter.restore();

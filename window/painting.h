@@ -16,6 +16,11 @@ inline const QColor kNavy{0, 0, 128};
 inline const QColor kRed{255, 0, 0};
 inline const QColor kLightGrey{240, 240, 240};
 
+// The window's typeface: Verdana where it is installed, else DejaVu Sans,
+// which the package depends on and whose metrics the panel's layout fits,
+// whatever font the system would pick for "sans".
+QFont GameFont();
+
 // A wide pen with round ends and joins.
 QPen MarkPen(const QColor& color, int width);
 
@@ -27,6 +32,10 @@ void DrawCircle(QPainter& painter, int x, int y, int d);
 // An image of `size` logical pixels at `dpr` device pixels each, filled
 // with `fill`.
 QImage NewImage(QSize size, qreal dpr, const QColor& fill);
+
+// The device pixels that logical `area` touches at `dpr`, in device
+// coordinates.
+QRect DevicePixels(const QRect& area, qreal dpr);
 
 // Moves the painter's origin by less than a device pixel onto a whole one,
 // so what it draws falls on the same pixels as in an image of its own. A

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QLocale>
 #include <string>
 
 #include "computer/book.h"
@@ -17,15 +18,34 @@ class SystemTicks final : public TickCounter {
   std::uint32_t Now() override;
 };
 
-// The user's long time format, without its time zone: a clock of elapsed
-// time has none.
+// The game clock in the user's locale: its long time format without the
+// zone, or where that has a day period, hours, minutes and seconds on a
+// 24-hour clock. Made once, and again after Forget().
 class LocaleTimeFormat final : public TimeFormat {
  public:
   std::string TimeOfDay(int msOfDay) override;
+  int MsUntilChange(int msOfDay) override;
+  // The system locale has changed.
+  void Forget() { made_ = false; }
+
+ private:
+  void Make();
+
+  bool made_ = false;
+  QLocale locale_;
+  QString format_;
+  int unitMs_ = 1000;  // the smallest field the format shows
 };
 
-// The long time format of the system locale with any zone field removed.
+// The long time format of `locale` with any zone field removed.
 QString TimeFormatWithoutZone(const QLocale& locale);
+// The format of the game clock in `locale`: an elapsed time has no time
+// zone, and no "AM" or "PM" either. A 12-hour format gives way to two-digit
+// hours, minutes and seconds with the locale's own separator.
+QString ClockFormat(const QLocale& locale);
+// How long the text of `format` stays the same: a millisecond, a second, a
+// minute or an hour, by the smallest field it shows.
+int FormatUnitMs(const QString& format);
 
 // The opening book, read from the hidden list's items at every lookup.
 class ListWidgetBook final : public BookItems {

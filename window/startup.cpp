@@ -29,8 +29,7 @@ class DeferredIconEngine final : public QIconEngine {
  public:
   explicit DeferredIconEngine(const QString& fileName) : fileName_(fileName) {}
 
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-             QIcon::State state) override {
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {

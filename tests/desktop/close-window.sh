@@ -8,13 +8,27 @@
 # The window manager is there because closing is its job: wmctrl asks it
 # with _NET_CLOSE_WINDOW, and it sends the window WM_DELETE_WINDOW, which is
 # what a click on the close button does. Without one, nothing answers.
+#
+# All of it runs in a D-Bus session of its own, as on a desktop: without a
+# session bus, Qt's accessibility bridge has libdbus start one by itself
+# (dbus-launch, where dbus-x11 is installed), which outlives the program;
+# and a test run from a desktop must not talk to the desktop's own bus.
 set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [[ ${1:-} != --in-session ]]; then
+  command -v dbus-run-session >/dev/null ||
+    fail "dbus-run-session is missing; 'make deps' installs it (dbus-daemon)"
+  exec dbus-run-session -- bash "$0" --in-session "$@"
+fi
+shift
+[[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] || fail "no D-Bus session bus address inside dbus-run-session"
+
 program=${1:?usage: $0 PROGRAM WM_CLASS [ARGUMENTS...]}
 wm_class=${2:?usage: $0 PROGRAM WM_CLASS [ARGUMENTS...]}
 shift 2
 title=Tic-Tac-Toe
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 wm_pid= app_pid= wm_log=
 cleanup() {

@@ -75,10 +75,13 @@ refused bogus -platform offscreen -style Fusion -reverse --qwindowtitle Titel \
   -style=Fusion -geometry 300x300 --bogus
 
 # A platform given as Qt's option counts as a display: the window starts
-# offscreen and runs until it is stopped.
+# offscreen and runs until it is stopped. A window gets a D-Bus session of
+# its own, as on a desktop, so that nothing starts a bus that outlives it.
+command -v dbus-run-session >/dev/null ||
+  { echo "FAIL: dbus-run-session is missing; 'make deps' installs it (dbus-daemon)" >&2; exit 1; }
 rc=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 3 "$program" -platform offscreen \
-  >/dev/null 2>"$work/err" || rc=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  dbus-run-session -- timeout 3 "$program" -platform offscreen >/dev/null 2>"$work/err" || rc=$?
 ((rc == 124)) || fail "-platform offscreen: exited with status $rc instead of running:"$'\n'"$(cat "$work/err")"
 
 ((failures == 0)) || exit 1

@@ -49,7 +49,7 @@ long=$(tail -n +2 <<<"$description")
 
 # Package names only, without version constraints or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//')
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-translations-l10n \
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-translations-l10n fonts-dejavu-core \
            libc6 libstdc++6; do
   grep -qxF "$lib" <<<"$depends" || fail "Depends lacks $lib: $(field Depends)"
 done

@@ -13,7 +13,9 @@ the focus, series started and stopped at full rate. Between bursts the
 program must answer _NET_WM_PING within a second. At random moments, some of
 them right after a right-click on the spin field, the window manager closes
 the window; the program must then exit with status 0 within a second and
-leave no process behind, and is started again.
+leave no process behind, and is started again. The storm runs in a D-Bus
+session of its own (dbus-run-session), as a desktop gives one: the bus is
+not the program's, and anything the program itself leaves running is.
 
 TICTAC_XSTORM_EVENTS sets the number of X events (requests that reach the
 program: each fake pointer or key event, each window manager request),
@@ -25,6 +27,7 @@ import ctypes
 import os
 import random
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -244,6 +247,14 @@ class Storm:
           found.append("%s %s" % (entry, f.read().replace(b"\0", b" ").decode(errors="replace")))
     return found
 
+  def end_leftovers(self, found):
+    # They are the storm's now; none may outlive it.
+    for entry in found:
+      try:
+        os.kill(int(entry.split()[0]), signal.SIGKILL)
+      except OSError:
+        pass
+
   # ---- X requests ---------------------------------------------------------
 
   def note(self, what):
@@ -437,6 +448,7 @@ class Storm:
     self.check_output()
     left = self.leftovers()
     if left:
+      self.end_leftovers(left)
       raise Failure("the program left processes behind: %s" % "; ".join(left))
     self.proc_log.close()
     self.proc, self.proc_log = None, None
@@ -675,10 +687,27 @@ class Storm:
           p.wait()
 
 
+def in_own_session(argv):
+  """Runs the rest of the storm under dbus-run-session. Without a session
+  bus, Qt's accessibility bridge has libdbus start one by itself
+  (dbus-launch, where dbus-x11 is installed), whose daemon outlives the
+  program; from a desktop, the program would use the desktop's own bus."""
+  if argv[1:2] == ["--in-session"]:
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+      sys.exit("FAIL: no D-Bus session bus address inside dbus-run-session")
+    return argv[:1] + argv[2:]
+  if shutil.which("dbus-run-session") is None:
+    sys.exit("FAIL: dbus-run-session is missing; 'make deps' installs it (dbus-daemon)")
+  os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable,
+                                 os.path.abspath(argv[0]), "--in-session"] + argv[1:])
+  raise AssertionError("unreachable")
+
+
 def main():
-  if len(sys.argv) != 2:
-    sys.exit("usage: %s PROGRAM" % sys.argv[0])
-  program = os.path.abspath(sys.argv[1])
+  argv = in_own_session(sys.argv)
+  if len(argv) != 2:
+    sys.exit("usage: %s PROGRAM" % argv[0])
+  program = os.path.abspath(argv[1])
   seed = env_int("TICTAC_XSTORM_SEED", DEFAULT_SEED)
   budget = max(1, env_int("TICTAC_XSTORM_EVENTS", DEFAULT_EVENTS))
   max_size = env_size("TICTAC_XSTORM_MAX_SIZE", (3000, 2000))

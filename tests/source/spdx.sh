@@ -10,7 +10,7 @@ missing=()
 while IFS= read -r -d '' file; do
   head -n 3 "$file" | grep -q 'SPDX-License-Identifier: ' || missing+=("$file")
 done < <(find . \( -path './build*' -o -path './.git' \) -prune -o -type f \
-           \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' \
+           \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' \
               -o -name 'CMakeLists.txt' -o -name 'Makefile' -o -name '*.desktop' -o -name '*.xml' \
               -o -name '*.svg' -o -name '*.qrc' -o -name '*.6' -o -name '*.supp' -o -path './.ci/*' \) \
            -print0)

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the program costs while it waits for the player: started as the user
+// starts it (the first game running, the cross to move) and left alone, how
+// often its main thread wakes and how much CPU the whole process uses, held
+// against the floor program (bench_floor --stay), a plain Qt window that
+// has nothing to do. Each runs on its own for TICTAC_IDLE_SECONDS (20 by
+// default) after 2 s of start-up: on the offscreen platform, then, where
+// Xvfb is installed, on a private X server, each under a session bus of its
+// own where dbus-run-session is installed, as on a desktop. Wake-ups are the
+// main thread's voluntary context switches; the CPU time is the kernel's
+// user and system time of all the process's threads.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "bench/child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSettle = 2s;
+
+struct Sample {
+  long long wakeUps = 0;  // voluntary context switches of the main thread
+  double cpuMs = 0;       // time on a CPU, all threads
+};
+
+std::optional<Sample> Read(pid_t pid) {
+  Sample sample;
+  const std::string dir = "/proc/" + std::to_string(pid);
+  std::ifstream status(dir + "/task/" + std::to_string(pid) + "/status");
+  bool found = false;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+      sample.wakeUps = std::atoll(line.c_str() + line.find(':') + 1);
+      found = true;
+    }
+  }
+  if (!found) return std::nullopt;
+  // Each thread's time on a CPU in nanoseconds, the first field of its
+  // schedstat: the clock ticks of /proc/PID/stat are 10 ms apart, coarser
+  // than a minute of an idle program.
+  double ns = 0;
+  bool any = false;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(dir + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double running = 0;
+    if (schedstat >> running) {
+      ns += running;
+      any = true;
+    }
+  }
+  if (!any) return std::nullopt;
+  sample.cpuMs = ns / 1e6;
+  return sample;
+}
+
+std::string Canonical(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The process running `exe` whose parent is `parent`: the program that
+// dbus-run-session started.
+pid_t FindChild(pid_t parent, const std::string& exe) {
+  DIR* proc = opendir("/proc");
+  if (!proc) return -1;
+  pid_t found = -1;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    char target[PATH_MAX] = {};
+    const std::string dir = std::string("/proc/") + entry->d_name;
+    if (readlink((dir + "/exe").c_str(), target, sizeof target - 1) <= 0 || exe != target) continue;
+    std::ifstream status(dir + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("PPid:", 0) == 0 && std::atoi(line.c_str() + 5) == parent) found = pid;
+    }
+    if (found > 0) break;
+  }
+  closedir(proc);
+  return found;
+}
+
+// Whether a process this one started still runs. An ended one is left to
+// be reaped by Stop(), so that its pid cannot be given to another process
+// before Stop() signals it.
+bool Running(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// Waits up to 5 s for a process this one started to end.
+bool Ended(pid_t pid) {
+  for (int i = 0; i < 50; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != 0) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// Ends a process this one started, by force if it does not go.
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  if (Ended(pid)) return;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+struct Idle {
+  double wakeUpsPerSecond = 0;
+  double cpuMsPerMinute = 0;
+};
+
+// Starts `program` (under `runner`, e.g. dbus-run-session, when that is
+// given), lets it settle and measures it over `seconds`.
+std::optional<Idle> Measure(const std::vector<std::string>& runner,
+                            const std::vector<std::string>& program,
+                            const std::vector<std::string>& env, double seconds) {
+  std::vector<std::string> args = runner;
+  args.insert(args.end(), program.begin(), program.end());
+  const pid_t started = tictac::bench::StartChild(args, env, true);
+  if (started < 0) return std::nullopt;
+  std::this_thread::sleep_for(kSettle);
+  const pid_t pid = runner.empty() ? started : FindChild(started, Canonical(program[0]));
+  std::optional<Sample> before, after;
+  const auto start = std::chrono::steady_clock::now();
+  if (pid > 0 && Running(started)) before = Read(pid);
+  if (before) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    if (Running(started)) after = Read(pid);
+  }
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                             .count();
+  // A runner ends once its program has, and dbus-run-session takes its bus
+  // daemon with it then; stopping the runner itself would leave the daemon.
+  const bool viaRunner = pid != started && pid > 0;
+  if (viaRunner) kill(pid, SIGTERM);
+  if (!viaRunner || !Ended(started)) Stop(started);
+  if (!after) return std::nullopt;
+  return Idle{(after->wakeUps - before->wakeUps) / elapsed,
+              (after->cpuMs - before->cpuMs) * 60 / elapsed};
+}
+
+std::string Which(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  }
+  return {};
+}
+
+// A private X server on the first free display, which it reports through
+// -displayfd once it accepts clients: its pid and display, or a pid of -1.
+std::pair<pid_t, std::string> StartXvfb(const std::string& xvfb) {
+  int fds[2];
+  if (pipe(fds) != 0) return {-1, {}};
+  // Only the write end goes to the server.
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  const pid_t pid = tictac::bench::StartChild({xvfb, "-displayfd", std::to_string(fds[1]),
+                                               "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                              {}, true);
+  close(fds[1]);
+  std::string display;
+  pollfd ready{fds[0], POLLIN, 0};
+  char buffer[32];
+  while (pid > 0 && poll(&ready, 1, 10000) > 0) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    display.append(buffer, static_cast<std::size_t>(n));
+    if (display.find('\n') != std::string::npos) break;
+  }
+  close(fds[0]);
+  while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+  if (pid > 0 && display.empty()) {
+    Stop(pid);
+    return {-1, {}};
+  }
+  return {pid, ":" + display};
+}
+
+}  // namespace
+
+int main() {
+  const char* secondsText = std::getenv("TICTAC_IDLE_SECONDS");
+  const double seconds = secondsText ? std::atof(secondsText) : 20;
+  if (!(seconds > 0)) {
+    std::fprintf(stderr, "TICTAC_IDLE_SECONDS must be a number of seconds above 0\n");
+    return 2;
+  }
+  const std::vector<std::string> game{TICTAC_PROGRAM};
+  const std::vector<std::string> floor{TICTAC_FLOOR, "--stay"};
+
+  std::printf(
+      "idle, %.0f s after %lld s of start-up: the game waiting for the first cross, the floor "
+      "open\n",
+      seconds, static_cast<long long>(kSettle.count()));
+  std::printf("(CPU time of all threads, from the scheduler's own count)\n");
+  std::printf("  platform   program   wake-ups/s   CPU ms/min\n");
+  bool ok = true;
+  const auto row =
+      [&](const char* platform, const char* name, const std::vector<std::string>& runner,
+          const std::vector<std::string>& program, const std::vector<std::string>& env) {
+        std::fflush(stdout);
+        const std::optional<Idle> idle = Measure(runner, program, env, seconds);
+        if (idle) {
+          std::printf("  %-10s %-9s %10.1f %12.1f\n", platform, name, idle->wakeUpsPerSecond,
+                      idle->cpuMsPerMinute);
+        } else {
+          std::printf("  %-10s %-9s     (did not start or did not stay open)\n", platform, name);
+          ok = false;
+        }
+      };
+
+  row("offscreen", "game", {}, game, {"QT_QPA_PLATFORM=offscreen"});
+  row("offscreen", "floor", {}, floor, {"QT_QPA_PLATFORM=offscreen"});
+
+  const std::string xvfb = Which("Xvfb");
+  if (xvfb.empty()) {
+    std::printf("  (Xvfb is not installed: no figures on an X display)\n");
+    return ok ? 0 : 1;
+  }
+  const auto [server, display] = StartXvfb(xvfb);
+  if (server < 0) {
+    std::printf("  (Xvfb did not start: no figures on an X display)\n");
+    return 1;
+  }
+  std::vector<std::string> runner;
+  const std::string dbusRunSession = Which("dbus-run-session");
+  if (!dbusRunSession.empty()) runner = {dbusRunSession, "--"};
+  const std::vector<std::string> x{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
+  row("xcb", "game", runner, game, x);
+  row("xcb", "floor", runner, floor, x);
+  if (runner.empty())
+    std::printf("  (dbus-run-session is not installed: no session bus under X)\n");
+  Stop(server);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The yardstick the benchmarks hold the game against: what any Qt Widgets
+// program of the same kind costs. One window of the game's size with a
+// button, a check box, a spin box and a label, so that the fonts and the
+// style load as they do for the game, and a white area where the board
+// would be. By default it quits once that area has painted, so its start-up
+// can be timed to the same point as the game's; with --stay it stays open,
+// doing nothing, for the idle benchmark.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QWidget>
+#include <cstring>
+
+namespace {
+
+class WhiteArea final : public QWidget {
+ public:
+  WhiteArea(bool quitAfterPaint, QWidget* parent)
+      : QWidget(parent), quitAfterPaint_(quitAfterPaint) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    // Quit from the event loop, not from inside the paint, so the paint
+    // reaches the window system as the game's first paint does.
+    if (quitAfterPaint_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  }
+
+ private:
+  bool quitAfterPaint_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  bool stay = false;
+  for (int i = 1; i < argc; ++i) stay = stay || std::strcmp(argv[i], "--stay") == 0;
+
+  QApplication app(argc, argv);
+  // The game's window size and roughly its controls' places: the panel on
+  // the left, the board filling the rest.
+  QWidget window;
+  window.resize(953, 714);
+  auto* button = new QPushButton(QStringLiteral("Neues Spiel"), &window);
+  button->setGeometry(24, 24, 145, 25);
+  auto* checkBox = new QCheckBox(QStringLiteral("Computer beginnt"), &window);
+  checkBox->setGeometry(24, 60, 145, 17);
+  auto* spinBox = new QSpinBox(&window);
+  spinBox->setGeometry(96, 88, 57, 23);
+  auto* label = new QLabel(QStringLiteral("Ergebnisse"), &window);
+  label->move(16, 140);
+  auto* area = new WhiteArea(!stay, &window);
+  area->setGeometry(201, 0, 752, 714);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What screen readers hear of the game as it happens: which cells changed,
+// the tally, and spoken notices of the computer's moves and the results.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <string>
+
+#include "game/game.h"
+
+class QTimer;
+
+namespace tictac {
+
+class BoardView;
+class ScoreView;
+
+// A running series changes the board thousands of times a second; screen
+// readers hear of it this often at most.
+inline constexpr int kSeriesNoticeGapMs = 300;
+
+// Shows nothing; reads as a notification whose name is the last notice.
+class Announcer final : public QWidget {
+  Q_OBJECT
+ public:
+  Announcer(const GameState& state, BoardView& board, ScoreView& score, QWidget* parent);
+
+  // Tells assistive technology what changed on the board and the score
+  // since it was last told, and what the computer did. During a series, at
+  // most once per kSeriesNoticeGapMs, and the last state always.
+  void TellSoon();
+
+ private:
+  void Tell();
+  void Announce(const QString& text);
+
+  const GameState& state_;
+  BoardView& board_;
+  ScoreView& score_;
+  QTimer* gapTimer_;
+  // The board and result last told of, and when.
+  Board toldBoard_ = kEmptyBoard;
+  std::string toldResult_;
+  QElapsedTimer sinceNotice_;
+};
+
+}  // namespace tictac

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/boardaccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <array>
+
+#include "window/accessibility.h"
+#include "window/boardview.h"
+
+namespace tictac {
+
+namespace {
+
+class CellAccessible;
+
+// The board view: a table of three rows and three columns.
+class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+ public:
+  explicit BoardAccessible(BoardView* view)
+      : QAccessibleWidget(view, QAccessible::Table, QStringLiteral("Spielfeld")) {}
+  ~BoardAccessible() override;
+
+  int childCount() const override { return 9; }
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override;
+  QAccessibleInterface* focusChild() const override {
+    return view()->hasFocus() ? child(view()->FocusCell() - 1) : nullptr;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // QAccessibleTableInterface
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    if (row < 0 || row > 2 || column < 0 || column > 2) return nullptr;
+    return child(column * 3 + row);
+  }
+  int selectedCellCount() const override { return 0; }
+  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+  QString columnDescription(int column) const override { return ColumnName(column); }
+  QString rowDescription(int row) const override { return RowName(row); }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return 0; }
+  int columnCount() const override { return 3; }
+  int rowCount() const override { return 3; }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override { return {}; }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int) const override { return false; }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  BoardView* view() const { return static_cast<BoardView*>(object()); }
+
+ private:
+  mutable std::array<QAccessible::Id, 9> ids_{};
+};
+
+// One cell: named for its number and its mark, placed by row and column,
+// pressable like a click.
+class CellAccessible final : public QAccessibleInterface,
+                             public QAccessibleActionInterface,
+                             public QAccessibleTableCellInterface {
+ public:
+  CellAccessible(const BoardAccessible* board, int n) : board_(board), n_(n) {}
+
+  bool isValid() const override { return board_->isValid(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return board_->window(); }
+  QAccessibleInterface* parent() const override { return const_cast<BoardAccessible*>(board_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return CellAccessibleName(board_->view()->board(), n_);
+    if (t == QAccessible::Description) return CellPlace(n_);
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const QRect r = CellRect(board_->view()->Geometry(), n_);
+    return QRect(board_->view()->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    const QAccessible::State board = board_->state();
+    s.invisible = board.invisible;
+    s.focusable = board.focusable;
+    s.focused = board_->view()->hasFocus() && board_->view()->FocusCell() == n_;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::TableCellInterface)
+      return static_cast<QAccessibleTableCellInterface*>(this);
+    return nullptr;
+  }
+
+  // QAccessibleActionInterface
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) board_->view()->PressCell(n_);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  // QAccessibleTableCellInterface
+  bool isSelected() const override { return false; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return CellColumn(n_); }
+  int rowIndex() const override { return CellRow(n_); }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override { return parent(); }
+
+ private:
+  const BoardAccessible* board_;
+  int n_;
+};
+
+BoardAccessible::~BoardAccessible() {
+  for (const QAccessible::Id id : ids_)
+    if (id != 0) QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessibleInterface* BoardAccessible::child(int index) const {
+  if (index < 0 || index >= 9) return nullptr;
+  if (ids_[index] == 0)
+    ids_[index] = QAccessible::registerAccessibleInterface(new CellAccessible(this, index + 1));
+  return QAccessible::accessibleInterface(ids_[index]);
+}
+
+int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  for (int i = 0; i < 9; ++i)
+    if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) return i;
+  return -1;
+}
+
+QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
+  for (int i = 0; i < 9; ++i) {
+    QAccessibleInterface* cell = child(i);
+    if (cell->rect().contains(x, y)) return cell;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QAccessibleInterface* NewBoardAccessible(BoardView* view) { return new BoardAccessible(view); }
+
+}  // namespace tictac
