@@ -78,8 +78,24 @@ class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTex
     return Text().mid(startOffset, endOffset - startOffset);
   }
   int characterCount() const override { return static_cast<int>(Text().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
+  // The drawn view has no glyphs for its text: the characters are laid out
+  // in a row over the whole view, so that a screen reader's review of the
+  // screen finds the text, as one line, where the view is.
+  QRect characterRect(int offset) const override {
+    const int count = characterCount();
+    if (offset < 0 || offset >= count) return {};
+    const QRect area = widget()->rect();
+    const int left = area.width() * offset / count;
+    const int right = area.width() * (offset + 1) / count;
+    return QRect(widget()->mapToGlobal(QPoint(left, 0)), QSize(qMax(1, right - left), area.height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const int count = characterCount();
+    const QPoint at = widget()->mapFromGlobal(point);
+    const QRect area = widget()->rect();
+    if (count == 0 || !area.contains(at) || area.width() <= 0) return -1;
+    return qMin(count - 1, at.x() * count / area.width());
+  }
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = offset;
@@ -137,7 +153,7 @@ QString CellAccessibleName(const Board& board, int n) {
   const QString what = mark == kCross    ? QStringLiteral("Kreuz")
                        : mark == kCircle ? QStringLiteral("Kreis")
                                          : QStringLiteral("leer");
-  return QStringLiteral("Feld %1: %2").arg(n).arg(what);
+  return QStringLiteral("Feld %1, %2").arg(n).arg(what);
 }
 
 QString CellPlace(int n) {

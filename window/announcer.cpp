@@ -36,21 +36,58 @@ void Announcer::Tell() {
   // also when its last moves are told after it has ended.
   const bool interactive = !state_.seriesRunning &&
                            (state_.gameActive || !state_.resultText.empty());
-  QStringList news;
+  // A stopped series still finishing its game holds the new game back.
+  if (newGame_ && !state_.seriesRunning) {
+    pending_.clear();
+    pending_ << QStringLiteral("Neues Spiel");
+    newGame_ = false;
+  }
+  bool circleMoved = false;
   for (int n = 1; n <= 9; ++n) {
-    if (state_.board[n - 1] == toldBoard_[n - 1]) continue;
+    const char mark = state_.board[n - 1];
+    if (mark == toldBoard_[n - 1]) continue;
     board_.NotifyCellChanged(n);
-    if (interactive && state_.board[n - 1] == kCircle)
-      news << QStringLiteral("Kreis auf Feld %1, %2").arg(n).arg(CellPlace(n));
+    circleMoved = circleMoved || mark == kCircle;
+    if (interactive && mark != kEmpty)
+      pending_ << QStringLiteral("%1 auf Feld %2")
+                      .arg(mark == kCross ? QStringLiteral("Kreuz") : QStringLiteral("Kreis"))
+                      .arg(n);
   }
   toldBoard_ = state_.board;
   score_.TellTally();
+  QString result;
   if (state_.resultText != toldResult_) {
     toldResult_ = state_.resultText;
-    if (interactive && !state_.resultText.empty())
-      news << QString::fromStdString(state_.resultText);
+    if (interactive && !state_.resultText.empty()) {
+      // The tally after the result, a sentence of its own.
+      result = QString::fromStdString(state_.resultText);
+      result += (result.back().isLetterOrNumber() ? QStringLiteral(". ") : QStringLiteral(" ")) +
+                score_.TallyText();
+    }
   }
-  if (!news.isEmpty()) Announce(news.join(QStringLiteral(". ")));
+  // The circle's reply is due within a tick: it is told with the move.
+  if (result.isEmpty() && !circleMoved && state_.gameActive && state_.computerToMove) return;
+  QString text = pending_.join(QStringLiteral(", "));
+  pending_.clear();
+  if (!result.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + result;
+  if (!text.isEmpty()) Announce(text);
+}
+
+void Announcer::TellSeriesStarted() {
+  pending_.clear();
+  Announce(QStringLiteral("Computer gegen Computer gestartet"));
+}
+
+void Announcer::TellSeriesStopped() { Announce(QStringLiteral("Computer gegen Computer abgebrochen")); }
+
+void Announcer::TellSeriesEnded() {
+  Announce(QStringLiteral("Computer gegen Computer beendet. ") + score_.TallyText());
+}
+
+void Announcer::TellKeyHelpOnce(const QString& help) {
+  if (keyHelpTold_) return;
+  keyHelpTold_ = true;
+  Announce(help);
 }
 
 void Announcer::Announce(const QString& text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 
@@ -31,6 +32,17 @@ class Announcer final : public QWidget {
   // most once per kSeriesNoticeGapMs, and the last state always.
   void TellSoon();
 
+  // The next notice begins with "Neues Spiel"; asked for before the new
+  // game's board is told.
+  void TellNewGame() { newGame_ = true; }
+  // A series has started, been stopped, or ended by itself, told at once;
+  // its end with the tally.
+  void TellSeriesStarted();
+  void TellSeriesStopped();
+  void TellSeriesEnded();
+  // The board's key help, told the first time only.
+  void TellKeyHelpOnce(const QString& help);
+
  private:
   void Tell();
   void Announce(const QString& text);
@@ -42,6 +54,11 @@ class Announcer final : public QWidget {
   // The board and result last told of, and when.
   Board toldBoard_ = kEmptyBoard;
   std::string toldResult_;
+  // The moves not yet told: the cross's waits for the circle's reply, so
+  // that both are heard in one notice that no second one cuts short.
+  QStringList pending_;
+  bool newGame_ = false;
+  bool keyHelpTold_ = false;
   QElapsedTimer sinceNotice_;
 };
 

@@ -78,7 +78,10 @@ bool BoardView::PlayKey(const QKeyEvent& event) {
   const int key = event.key();
   if (key >= Qt::Key_1 && key <= Qt::Key_9) {
     // The game's own numbers: down the columns, 1 2 3 on the left.
-    MoveFocusCell(key - Qt::Key_0);
+    // Only the frame moves: a focus change would have a screen reader read
+    // the cell, its row and its place before the move's notice, and a
+    // player typing ahead would hear little else.
+    MoveFocusCell(key - Qt::Key_0, false);
     PressCell(focusCell_);
     return true;
   }
@@ -111,7 +114,9 @@ void BoardView::focusInEvent(QFocusEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (hasFocus()) NotifyCellFocused();
+        if (!hasFocus()) return;
+        NotifyCellFocused();
+        emit FocusEntered();
       },
       Qt::QueuedConnection);
 }
@@ -121,12 +126,12 @@ void BoardView::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
 }
 
-void BoardView::MoveFocusCell(int n) {
+void BoardView::MoveFocusCell(int n, bool tell) {
   if (n == focusCell_) return;
   UpdateFocusFrame();
   focusCell_ = n;
   UpdateFocusFrame();
-  if (hasFocus()) NotifyCellFocused();
+  if (tell && hasFocus()) NotifyCellFocused();
 }
 
 void BoardView::UpdateFocusFrame() { update(FocusFrameRegion(Geometry(), focusCell_)); }

@@ -66,6 +66,25 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
   return label;
 }
 
+// The clock's text as it is spoken: "0:00:22" reads "0 Stunden 0 Minuten
+// 22 Sekunden", not its colons.
+QString SpokenClock(const QString& clock) {
+  static const char* const kUnits[][2] = {
+      {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}};
+  const QStringList parts = clock.split(u':');
+  if (parts.size() < 2 || parts.size() > 3) return clock;
+  QStringList words;
+  const int first = 3 - static_cast<int>(parts.size());
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    bool ok = false;
+    const int value = parts[i].trimmed().toInt(&ok);
+    if (!ok) return clock;
+    words << QStringLiteral("%1 %2").arg(value).arg(
+        QString::fromUtf8(kUnits[first + i][value == 1 ? 0 : 1]));
+  }
+  return words.join(u' ');
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
@@ -174,6 +193,9 @@ void MainWindow::CreateControls() {
   scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
   resultsHeading_->setBuddy(scoreView_);
   helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  // Read without the brackets, which screen readers name.
+  helpText_->setAccessibleName(
+      QString::fromUtf8(kHelpText).remove(u'(').remove(u')').simplified());
   openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
   boardView_->setAccessibleDescription(QStringLiteral(
       "Spielfeld, drei mal drei Felder, spaltenweise gezählt: 1, 2, 3 ist die linke Spalte "
@@ -235,8 +257,21 @@ void MainWindow::WireControls() {
   connect(newGameAction, &QAction::triggered, newGameButton_, &QPushButton::click);
   addAction(newGameAction);
 
-  connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
-  connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
+  // A click on either while a series runs stops it.
+  const auto noteStop = [this] {
+    if (game_.state().seriesRunning && !game_.state().seriesIdle) seriesStopAsked_ = true;
+  };
+  connect(newGameButton_, &QPushButton::clicked, this, [this, noteStop] {
+    noteStop();
+    if (!seriesStopAsked_) announcer_->TellNewGame();
+    game_.NewGame();
+  });
+  connect(seriesButton_, &QPushButton::clicked, this, [this, noteStop] {
+    noteStop();
+    computer_.RunSeries();
+  });
+  connect(boardView_, &BoardView::FocusEntered, this,
+          [this] { announcer_->TellKeyHelpOnce(boardView_->accessibleDescription()); });
   connect(boardView_, &BoardView::CellChosen, this, [this](int index) { game_.PlaceMark(index); });
 }
 
@@ -283,6 +318,7 @@ void MainWindow::ShowClock(const std::string& text) {
   // same text or one of the same width.
   if (clock == clockLabel_->text()) return;
   clockLabel_->setText(clock);
+  clockLabel_->setAccessibleName(SpokenClock(clock));
   if (clockLabel_->sizeHint() != clockLabel_->size()) clockLabel_->adjustSize();
 }
 
@@ -294,6 +330,18 @@ void MainWindow::ShowResult(const std::string& text) {
 void MainWindow::ShowSeriesRunning(bool running) {
   seriesButton_->setText(running ? QStringLiteral("Abbruch")
                                  : QStringLiteral("Computer gegen Computer"));
+  // Screen readers drop the button's new name, so the series' course is
+  // told as notices: its start, and once either its stop or its end.
+  if (running == seriesShownRunning_) return;
+  seriesShownRunning_ = running;
+  if (running) {
+    announcer_->TellSeriesStarted();
+  } else if (seriesStopAsked_) {
+    announcer_->TellSeriesStopped();
+  } else {
+    announcer_->TellSeriesEnded();
+  }
+  if (!running) seriesStopAsked_ = false;
 }
 
 void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }

@@ -82,6 +82,9 @@ class MainWindow final : public QWidget, private GameView, private Controls {
   ListWidgetBook book_;
   Computer computer_;
   bool shown_ = false;
+  // The series as last told, and whether a click asked it to stop.
+  bool seriesShownRunning_ = false;
+  bool seriesStopAsked_ = false;
 };
 
 // The side panel's width, and the help text it shows.
