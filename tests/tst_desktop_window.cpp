@@ -135,7 +135,8 @@ class DesktopWindowTest : public QObject {
         << "110220000" << false << 3
         << "Kreuz auf Feld 3. Gratulation! Kreuz 1, unentschieden 0, Kreis 0";
     QTest::newRow("circle completes the middle column")
-        << "110220001" << true << 0 << "Kreis auf Feld 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
+        << "110220001" << true << 0
+        << "Kreis auf Feld 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
     QTest::newRow("cross fills the board")
         << "121202212" << false << 5
         << "Kreuz auf Feld 5. Unentschieden. Kreuz 0, unentschieden 1, Kreis 0";
@@ -180,7 +181,8 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     // Space confirms the cross as a digit does.
     QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
-    QTRY_VERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf Feld 1, Kreis")));
+    QTRY_VERIFY(
+        notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf Feld 1, Kreis")));
   }
 
   void spokenTextsHaveNoMarks() {
@@ -190,8 +192,8 @@ class DesktopWindowTest : public QObject {
     const QString clock = QAccessible::queryAccessibleInterface(ClockLabel(f.window))
                               ->text(QAccessible::Name);
     QVERIFY2(clock.contains(QStringLiteral("Sekunde")) && !clock.contains(u':'), qPrintable(clock));
-    const QString help =
-        QAccessible::queryAccessibleInterface(HelpText(f.window))->text(QAccessible::Name);
+    const QString help = QAccessible::queryAccessibleInterface(HelpText(f.window))
+                             ->text(QAccessible::Name);
     QVERIFY2(help.startsWith(QStringLiteral("Spieler blaues Kreuz und Computer roter Kreis")),
              qPrintable(help));
   }

@@ -87,7 +87,8 @@ class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTex
     const QRect area = widget()->rect();
     const int left = area.width() * offset / count;
     const int right = area.width() * (offset + 1) / count;
-    return QRect(widget()->mapToGlobal(QPoint(left, 0)), QSize(qMax(1, right - left), area.height()));
+    return QRect(widget()->mapToGlobal(QPoint(left, 0)),
+                 QSize(qMax(1, right - left), area.height()));
   }
   int offsetAtPoint(const QPoint& point) const override {
     const int count = characterCount();

@@ -78,7 +78,9 @@ void Announcer::TellSeriesStarted() {
   Announce(QStringLiteral("Computer gegen Computer gestartet"));
 }
 
-void Announcer::TellSeriesStopped() { Announce(QStringLiteral("Computer gegen Computer abgebrochen")); }
+void Announcer::TellSeriesStopped() {
+  Announce(QStringLiteral("Computer gegen Computer abgebrochen"));
+}
 
 void Announcer::TellSeriesEnded() {
   Announce(QStringLiteral("Computer gegen Computer beendet. ") + score_.TallyText());

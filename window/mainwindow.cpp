@@ -69,8 +69,9 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
 // The clock's text as it is spoken: "0:00:22" reads "0 Stunden 0 Minuten
 // 22 Sekunden", not its colons.
 QString SpokenClock(const QString& clock) {
-  static const char* const kUnits[][2] = {
-      {"Stunde", "Stunden"}, {"Minute", "Minuten"}, {"Sekunde", "Sekunden"}};
+  static const char* const kUnits[][2] = {{"Stunde", "Stunden"},
+                                          {"Minute", "Minuten"},
+                                          {"Sekunde", "Sekunden"}};
   const QStringList parts = clock.split(u':');
   if (parts.size() < 2 || parts.size() > 3) return clock;
   QStringList words;
@@ -194,8 +195,7 @@ void MainWindow::CreateControls() {
   resultsHeading_->setBuddy(scoreView_);
   helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
   // Read without the brackets, which screen readers name.
-  helpText_->setAccessibleName(
-      QString::fromUtf8(kHelpText).remove(u'(').remove(u')').simplified());
+  helpText_->setAccessibleName(QString::fromUtf8(kHelpText).remove(u'(').remove(u')').simplified());
   openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
   boardView_->setAccessibleDescription(QStringLiteral(
       "Spielfeld, drei mal drei Felder, spaltenweise gezählt: 1, 2, 3 ist die linke Spalte "
