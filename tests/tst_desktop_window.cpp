@@ -133,16 +133,16 @@ class DesktopWindowTest : public QObject {
     QTest::addColumn<QString>("heard");
     QTest::newRow("cross completes the left column")
         << "110220000" << false << 3
-        << "Kreuz auf Feld 3. Gratulation! Kreuz 1, unentschieden 0, Kreis 0";
+        << "Kreuz auf 3. Gratulation! Kreuz 1, unentschieden 0, Kreis 0";
     QTest::newRow("circle completes the middle column")
         << "110220001" << true << 0
-        << "Kreis auf Feld 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
+        << "Kreis auf 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
     QTest::newRow("cross fills the board")
         << "121202212" << false << 5
-        << "Kreuz auf Feld 5. Unentschieden. Kreuz 0, unentschieden 1, Kreis 0";
+        << "Kreuz auf 5. Unentschieden. Kreuz 0, unentschieden 1, Kreis 0";
     // The cross and the circle's reply in one notice, which nothing cuts.
     QTest::newRow("circle answers from the book")
-        << "000000000" << false << 3 << "Kreuz auf Feld 3, Kreis auf Feld 5";
+        << "000000000" << false << 3 << "Kreuz auf 3, Kreis auf 5";
   }
   void computerAndResultAreAnnounced() {
     QFETCH(QString, board);
@@ -160,7 +160,11 @@ class DesktopWindowTest : public QObject {
     if (cross != 0) f.ClickCell(cross);
     QTRY_VERIFY(notice->text(QAccessible::Name) != before);
     QTest::qWait(150);  // a circle's reply, or no more
-    QTEST(notice->text(QAccessible::Name), "heard");
+    // Moves told just before, and maybe not yet heard to their end, may be
+    // said again first.
+    QFETCH(QString, heard);
+    QVERIFY2(notice->text(QAccessible::Name).endsWith(heard),
+             qPrintable(notice->text(QAccessible::Name)));
   }
 
   void newGameAndKeyHelpAreAnnounced() {
@@ -172,7 +176,7 @@ class DesktopWindowTest : public QObject {
     const QString help = BoardViewOf(f.window)->accessibleDescription();
     QTRY_COMPARE(notice->text(QAccessible::Name), help);
     QVERIFY(f.PlayCross(3));
-    QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf Feld 3, ")));
+    QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf 3, ")));
     NewGameButton(f.window)->click();
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     BoardViewOf(f.window)->clearFocus();
@@ -181,8 +185,7 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     // Space confirms the cross as a digit does.
     QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
-    QTRY_VERIFY(
-        notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf Feld 1, Kreis")));
+    QTRY_VERIFY(notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz auf 1, Kreis")));
   }
 
   void spokenTextsHaveNoMarks() {

@@ -39,6 +39,7 @@ void Announcer::Tell() {
   // A stopped series still finishing its game holds the new game back.
   if (newGame_ && !state_.seriesRunning) {
     pending_.clear();
+    speaking_.clear();
     pending_ << QStringLiteral("Neues Spiel");
     newGame_ = false;
   }
@@ -49,7 +50,7 @@ void Announcer::Tell() {
     board_.NotifyCellChanged(n);
     circleMoved = circleMoved || mark == kCircle;
     if (interactive && mark != kEmpty)
-      pending_ << QStringLiteral("%1 auf Feld %2")
+      pending_ << QStringLiteral("%1 auf %2")
                       .arg(mark == kCross ? QStringLiteral("Kreuz") : QStringLiteral("Kreis"))
                       .arg(n);
   }
@@ -67,8 +68,16 @@ void Announcer::Tell() {
   }
   // The circle's reply is due within a tick: it is told with the move.
   if (result.isEmpty() && !circleMoved && state_.gameActive && state_.computerToMove) return;
+  // Moves that came while the last ones were still being spoken cut them
+  // short: they are said again before the new ones.
+  if (!speaking_.isEmpty() && sinceMoves_.isValid() && sinceMoves_.elapsed() < movesSpokenMs_)
+    pending_ = speaking_ + pending_;
   QString text = pending_.join(QStringLiteral(", "));
+  speaking_ = result.isEmpty() ? pending_ : QStringList();
   pending_.clear();
+  // About as long as a screen reader takes to say it at its usual rate.
+  sinceMoves_.start();
+  movesSpokenMs_ = 500 + 70 * text.size();
   if (!result.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + result;
   if (!text.isEmpty()) Announce(text);
 }
@@ -89,13 +98,16 @@ void Announcer::TellSeriesEnded() {
 void Announcer::TellKeyHelpOnce(const QString& help) {
   if (keyHelpTold_) return;
   keyHelpTold_ = true;
-  Announce(help);
+  Announce(help, true);
 }
 
-void Announcer::Announce(const QString& text) {
+void Announcer::Announce(const QString& text, bool notice) {
   // The new name first, so a reader that hears of the showing reads it.
   setAccessibleName(text);
   if (!QAccessible::isActive()) return;
+  // A notice is spoken after its role's name, which would hold back the
+  // computer's reply by a second at a screen reader's usual rate.
+  if (!notice && board_.TellThroughFocusCell(text)) return;
   QAccessibleEvent event(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&event);
 }

@@ -45,7 +45,9 @@ class Announcer final : public QWidget {
 
  private:
   void Tell();
-  void Announce(const QString& text);
+  // Through the board's focus cell where a screen reader listens there,
+  // else as a notice; `notice` asks for the notice in any case.
+  void Announce(const QString& text, bool notice = false);
 
   const GameState& state_;
   BoardView& board_;
@@ -57,6 +59,11 @@ class Announcer final : public QWidget {
   // The moves not yet told: the cross's waits for the circle's reply, so
   // that both are heard in one notice that no second one cuts short.
   QStringList pending_;
+  // The moves of the last notice, still being spoken when the next comes
+  // (a player typing ahead): the next one says them again.
+  QStringList speaking_;
+  QElapsedTimer sinceMoves_;
+  qint64 movesSpokenMs_ = 0;
   bool newGame_ = false;
   bool keyHelpTold_ = false;
   QElapsedTimer sinceNotice_;

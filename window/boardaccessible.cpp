@@ -84,7 +84,10 @@ class CellAccessible final : public QAccessibleInterface,
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return CellAccessibleName(board_->view()->board(), n_);
-    if (t == QAccessible::Description) return CellPlace(n_);
+    if (t == QAccessible::Description) {
+      const QString news = board_->view()->CellNews(n_);
+      return news.isEmpty() ? CellPlace(n_) : news;
+    }
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}

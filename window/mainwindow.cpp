@@ -198,7 +198,7 @@ void MainWindow::CreateControls() {
   helpText_->setAccessibleName(QString::fromUtf8(kHelpText).remove(u'(').remove(u')').simplified());
   openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
   boardView_->setAccessibleDescription(QStringLiteral(
-      "Spielfeld, drei mal drei Felder, spaltenweise gezählt: 1, 2, 3 ist die linke Spalte "
+      "Spielfeld, drei mal drei Felder, spaltenweise gezählt. 1, 2, 3 ist die linke Spalte "
       "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
       "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
       "dieser Nummer."));

@@ -58,8 +58,9 @@ class Listener:
             if source.get_process_id() != self.pid:
                 return
             role = source.getRole()
-            # What the event is about: the description for a change of it.
-            name = source.description if "description" in event.type else source.name
+            # What the event is about: the new description for a change of
+            # it, as the event carried it.
+            name = str(event.any_data) if "description" in event.type else source.name
         except Exception:  # the source went away
             role, name = None, None
         self.events.append((time.monotonic(), event.type, role, name, event.detail1))
@@ -203,9 +204,12 @@ def run(app_process):
     say("focus on %s" % focused_cell())
 
     def announced(start):
+        # A notice, or news the focus cell tells as its description.
         return [e[3] for e in listener.since(start)
-                if e[1] == "object:state-changed:showing" and e[4] == 1
-                and e[2] == pyatspi.ROLE_NOTIFICATION]
+                if (e[1] == "object:state-changed:showing" and e[4] == 1
+                    and e[2] == pyatspi.ROLE_NOTIFICATION)
+                or (e[1].startswith("object:property-change:accessible-description")
+                    and e[2] == pyatspi.ROLE_TABLE_CELL)]
 
     def play(keys, cross, reply, result=""):
         start = time.monotonic()
@@ -216,16 +220,16 @@ def run(app_process):
                              for e in listener.since(start)))
         words = wait_for("the notice of %r" % reply, lambda: announced(start))
         # The cross confirmed, then the circle's reply or the result.
-        confirm = "Kreuz auf Feld %d" % cross
+        confirm = "Kreuz auf %d" % cross
         if not (words[0].startswith(confirm) and reply in words[0] and result in words[0]):
             fail("after the cross on %d the reader heard %r, not %r, %r and %r" %
                  (cross, words, confirm, reply, result))
         say("cross on %d: heard %r" % (cross, words[0]))
 
-    play(["3"], 3, "Kreis auf Feld 5")
-    play(["4"], 4, "Kreis auf Feld 1")
-    play(["9"], 9, "Kreis auf Feld 6")
-    play(["7"], 7, "Kreis auf Feld 2")
+    play(["3"], 3, "Kreis auf 5")
+    play(["4"], 4, "Kreis auf 1")
+    play(["9"], 9, "Kreis auf 6")
+    play(["7"], 7, "Kreis auf 2")
     start = time.monotonic()
     key("Down")
     wait_for("the focus moving down to cell 8", lambda: focused_cell() == "Feld 8, leer")
@@ -242,9 +246,9 @@ def run(app_process):
     key("Return")
     wait_for("a new game's empty board",
              lambda: any(e[3] == "Feld 3, leer" for e in listener.since(start)))
-    play(["3"], 3, "Kreis auf Feld 5")
-    play(["6"], 6, "Kreis auf Feld 9")
-    play(["2"], 2, "Kreis auf Feld 1", "Schade!")
+    play(["3"], 3, "Kreis auf 5")
+    play(["6"], 6, "Kreis auf 9")
+    play(["2"], 2, "Kreis auf 1", "Schade!")
     wait_for("the tally of a circle win",
              lambda: score_text() == "Kreuz 1, unentschieden 0, Kreis 1")
 

@@ -817,7 +817,7 @@ class Checks:
 
     def when(self, said, want, key_time):
         """How `want` fared among `said`, for a failure message."""
-        tries = [u for u in said if want in u.text]
+        tries = [u for u in said if moved(want, u.text)]
         if not tries:
             return "never said"
         u = tries[0]
@@ -854,12 +854,12 @@ class Checks:
             want = "Kreis auf Feld %d" % m["reply"]
             said = self.heard(m["step"], until)
             if m["ahead"]:
-                if not any(want in u.text and u.heard() for u in said):
+                if not any(moved(want, u.text) and u.heard() for u in said):
                     failures.append("typed ahead, key %s: the answer %r was %s, not heard to its end "
                                     "by the game's end:\n%s" % (m["key"], want,
                                                                 self.when(said, want, key_time),
                                                                 self.quote(said)))
-            elif not any(want in u.text and u.heard() and u.end - key_time <= REPLY_LIMIT
+            elif not any(moved(want, u.text) and u.heard() and u.end - key_time <= REPLY_LIMIT
                          for u in said):
                 failures.append("key %s: the answer %r was %s, not within %.0f s:\n%s" % (
                     m["key"], want, self.when(said, want, key_time), REPLY_LIMIT, self.quote(said)))
@@ -872,7 +872,7 @@ class Checks:
             checked += 1
             want = "Kreuz auf Feld %d" % m["cross"]
             said = self.heard(m["step"], until)
-            if not any(want in u.text and u.heard() for u in said):
+            if not any(moved(want, u.text) and u.heard() for u in said):
                 failures.append("%s: the cross on %d was not confirmed, %r was %s:\n%s" % (
                     "Space" if m["key"] == "space" else "key " + m["key"], m["cross"], want,
                     self.when(said, want, m["step"].keys[0][0]), self.quote(said)))
@@ -1000,6 +1000,13 @@ class Checks:
             if english:
                 failures.append("English (%s):\n%s" % (", ".join(english), self.quote([u])))
         self.add(9, "nothing English is spoken", failures, self.speech)
+
+
+def moved(want, text):
+    """Whether `text` says `want`; a move "Kreis auf Feld 5" may be said
+    short, "Kreis auf 5"."""
+    pattern = re.escape(want).replace(r"Feld\ ", "(?:Feld )?")
+    return re.search(pattern + r"(?!\d)", text) is not None
 
 
 def numbers_in(text, counts):
