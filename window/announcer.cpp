@@ -75,9 +75,10 @@ void Announcer::Tell() {
   QString text = pending_.join(QStringLiteral(", "));
   speaking_ = result.isEmpty() ? pending_ : QStringList();
   pending_.clear();
-  // About as long as a screen reader takes to say it at its usual rate.
+  // About as long as a screen reader takes to say it at its usual rate,
+  // after the notice's role name.
   sinceMoves_.start();
-  movesSpokenMs_ = 500 + 70 * text.size();
+  movesSpokenMs_ = 1500 + 70 * text.size();
   if (!result.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + result;
   if (!text.isEmpty()) Announce(text);
 }
@@ -98,16 +99,13 @@ void Announcer::TellSeriesEnded() {
 void Announcer::TellKeyHelpOnce(const QString& help) {
   if (keyHelpTold_) return;
   keyHelpTold_ = true;
-  Announce(help, true);
+  Announce(help);
 }
 
-void Announcer::Announce(const QString& text, bool notice) {
+void Announcer::Announce(const QString& text) {
   // The new name first, so a reader that hears of the showing reads it.
   setAccessibleName(text);
   if (!QAccessible::isActive()) return;
-  // A notice is spoken after its role's name, which would hold back the
-  // computer's reply by a second at a screen reader's usual rate.
-  if (!notice && board_.TellThroughFocusCell(text)) return;
   QAccessibleEvent event(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&event);
 }

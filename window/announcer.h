@@ -45,9 +45,7 @@ class Announcer final : public QWidget {
 
  private:
   void Tell();
-  // Through the board's focus cell where a screen reader listens there,
-  // else as a notice; `notice` asks for the notice in any case.
-  void Announce(const QString& text, bool notice = false);
+  void Announce(const QString& text);
 
   const GameState& state_;
   BoardView& board_;

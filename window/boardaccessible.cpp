@@ -84,10 +84,7 @@ class CellAccessible final : public QAccessibleInterface,
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return CellAccessibleName(board_->view()->board(), n_);
-    if (t == QAccessible::Description) {
-      const QString news = board_->view()->CellNews(n_);
-      return news.isEmpty() ? CellPlace(n_) : news;
-    }
+    if (t == QAccessible::Description) return CellPlace(n_);
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}

@@ -122,7 +122,6 @@ void BoardView::focusInEvent(QFocusEvent* event) {
 }
 
 void BoardView::focusOutEvent(QFocusEvent* event) {
-  toldFocusCell_ = 0;
   UpdateFocusFrame();
   QWidget::focusOutEvent(event);
 }
@@ -144,23 +143,8 @@ void BoardView::NotifyCellChanged(int n) {
   QAccessible::updateAccessibility(&event);
 }
 
-bool BoardView::TellThroughFocusCell(const QString& text) {
-  if (!QAccessible::isActive() || !hasFocus() || toldFocusCell_ == 0) return false;
-  // The bridge reads the description as the event goes out; the cell
-  // describes its place again right after.
-  newsCell_ = toldFocusCell_;
-  news_ = text;
-  QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-  event.setChild(newsCell_ - 1);
-  QAccessible::updateAccessibility(&event);
-  newsCell_ = 0;
-  news_.clear();
-  return true;
-}
-
 void BoardView::NotifyCellFocused() {
   if (!QAccessible::isActive()) return;
-  toldFocusCell_ = focusCell_;
   QAccessibleEvent event(this, QAccessible::Focus);
   event.setChild(focusCell_ - 1);
   QAccessible::updateAccessibility(&event);

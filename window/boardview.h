@@ -30,13 +30,6 @@ class BoardView final : public QWidget {
   void PressCell(int n);
   // Tells assistive technology that cell n (1..9) has changed.
   void NotifyCellChanged(int n);
-  // Has a screen reader say `text` as news of the cell it holds to be the
-  // focus: a change of that cell's description, which screen readers speak
-  // as it is, without naming a notice's role first. False when the board
-  // does not have the focus, or no cell has been told to be the focus.
-  bool TellThroughFocusCell(const QString& text);
-  // What cell n (1..9) describes while it tells news, or an empty text.
-  QString CellNews(int n) const { return n == newsCell_ ? news_ : QString(); }
 
  signals:
   // A cell was clicked, or pressed by key or by assistive technology: its
@@ -72,10 +65,6 @@ class BoardView final : public QWidget {
   Board screenBoard_ = Board(9, kUnknownCell);
   QSize screenSize_;
   int focusCell_ = 1;
-  // The cell assistive technology was last told has the focus, 0 for none.
-  int toldFocusCell_ = 0;
-  int newsCell_ = 0;
-  QString news_;
 };
 
 }  // namespace tictac

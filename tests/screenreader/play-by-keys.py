@@ -58,9 +58,8 @@ class Listener:
             if source.get_process_id() != self.pid:
                 return
             role = source.getRole()
-            # What the event is about: the new description for a change of
-            # it, as the event carried it.
-            name = str(event.any_data) if "description" in event.type else source.name
+            # What the event is about: the description for a change of it.
+            name = source.description if "description" in event.type else source.name
         except Exception:  # the source went away
             role, name = None, None
         self.events.append((time.monotonic(), event.type, role, name, event.detail1))
@@ -204,12 +203,9 @@ def run(app_process):
     say("focus on %s" % focused_cell())
 
     def announced(start):
-        # A notice, or news the focus cell tells as its description.
         return [e[3] for e in listener.since(start)
-                if (e[1] == "object:state-changed:showing" and e[4] == 1
-                    and e[2] == pyatspi.ROLE_NOTIFICATION)
-                or (e[1].startswith("object:property-change:accessible-description")
-                    and e[2] == pyatspi.ROLE_TABLE_CELL)]
+                if e[1] == "object:state-changed:showing" and e[4] == 1
+                and e[2] == pyatspi.ROLE_NOTIFICATION]
 
     def play(keys, cross, reply, result=""):
         start = time.monotonic()
