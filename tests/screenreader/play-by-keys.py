@@ -217,7 +217,8 @@ def run(app_process):
         words = wait_for("the notice of %r" % reply, lambda: announced(start))
         # The cross confirmed, then the circle's reply or the result.
         confirm = "Kreuz auf %d" % cross
-        if not (words[0].startswith(confirm) and reply in words[0] and result in words[0]):
+        # Moves told just before, maybe cut short, may be said again first.
+        if not (confirm in words[0] and reply in words[0] and result in words[0]):
             fail("after the cross on %d the reader heard %r, not %r, %r and %r" %
                  (cross, words, confirm, reply, result))
         say("cross on %d: heard %r" % (cross, words[0]))
@@ -282,9 +283,11 @@ def run(app_process):
     heard = [e for e in listener.events if e[1].startswith("object:property-change:accessible-description")]
     if not heard or heard[-1][0] < stop or heard[-1][3] != text:
         fail("the series' last tally %r was never told: %r" % (text, heard[-1:]))
-    # Nothing of the series was announced, not even its last moves.
-    if announced(start):
-        fail("the series was announced: %r" % announced(start)[:3])
+    # Of the series only its start and its stop were announced, not its
+    # moves, not even its last ones.
+    course = ["Computer gegen Computer gestartet", "Computer gegen Computer abgebrochen"]
+    if announced(start) != course:
+        fail("the series was announced as %r, not %r" % (announced(start)[:4], course))
     say("after the series: %r" % text)
 
     # Leave as a player does: the window manager closes the window.
