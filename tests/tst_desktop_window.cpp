@@ -135,8 +135,7 @@ class DesktopWindowTest : public QObject {
         << "110220000" << false << 3
         << "Kreuz auf 3. Gratulation! Kreuz 1, unentschieden 0, Kreis 0";
     QTest::newRow("circle completes the middle column")
-        << "110220001" << true << 0
-        << "Kreis auf 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
+        << "110220001" << true << 0 << "Kreis auf 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
     QTest::newRow("cross fills the board")
         << "121202212" << false << 5
         << "Kreuz auf 5. Unentschieden. Kreuz 0, unentschieden 1, Kreis 0";
