@@ -29,11 +29,16 @@ LINT_PACKAGES := clang-format clang-tidy
 # Wayland (a headless weston, with a module of the test's own built against
 # libweston), each window in a D-Bus session of its own (dbus-run-session);
 # it installs the lint tools too, so that CI has them for its style check.
+# The screen reader test plays the game with Orca, which speaks through
+# speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
+# German: the locale de_DE.UTF-8 is generated if missing.
 TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
-                 weston libweston-10-dev qt6-wayland
+                 weston libweston-10-dev qt6-wayland \
+                 orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd locales
+TEST_LOCALE := de_DE.UTF-8
 
 # What the goals on the command line need together, so that `make run bench`
 # installs for both before configuring.
@@ -62,6 +67,18 @@ deps:
 	           apt-get install -y --no-install-recommends $$missing; } >$(APT_LOG) 2>&1; then \
 	    tail -n 15 $(APT_LOG) >&2; \
 	    echo "Installing the packages failed; apt's output is in $(APT_LOG)" >&2; \
+	    exit 1; \
+	  fi; \
+	fi
+	@if [ -n "$(filter test,$(goals))" ] && \
+	    ! locale -a 2>/dev/null | grep -qix '$(subst .UTF-8,\.utf-\?8,$(TEST_LOCALE))'; then \
+	  echo "Generating the locale $(TEST_LOCALE)"; \
+	  mkdir -p $(dir $(APT_LOG)); \
+	  if ! { { grep -q '^$(TEST_LOCALE) UTF-8' /etc/locale.gen 2>/dev/null || \
+	           echo '$(TEST_LOCALE) UTF-8' | $(SUDO) tee -a /etc/locale.gen >/dev/null; } && \
+	         $(SUDO) locale-gen; } >>$(APT_LOG) 2>&1; then \
+	    tail -n 15 $(APT_LOG) >&2; \
+	    echo "Generating the locale failed; the output is in $(APT_LOG)" >&2; \
 	    exit 1; \
 	  fi; \
 	fi

@@ -80,7 +80,7 @@ class DesktopWindowTest : public QObject {
     QVERIFY(at);
     QCOMPARE(at, board->child(cell - 1));
     QCOMPARE(at->role(), QAccessible::Cell);
-    QCOMPARE(at->text(QAccessible::Name), QStringLiteral("Feld %1: leer").arg(cell));
+    QCOMPARE(at->text(QAccessible::Name), QStringLiteral("Feld %1, leer").arg(cell));
     QTEST(at->text(QAccessible::Description), "place");
     QAccessibleTableCellInterface* place = at->tableCellInterface();
     QVERIFY(place);
@@ -131,12 +131,17 @@ class DesktopWindowTest : public QObject {
     QTest::addColumn<bool>("computerToMove");
     QTest::addColumn<int>("cross");  // the cross's move, 0 for none
     QTest::addColumn<QString>("heard");
-    QTest::newRow("cross completes the left column") << "110220000" << false << 3 << "Gratulation!";
+    QTest::newRow("cross completes the left column")
+        << "110220000" << false << 3
+        << "Kreuz auf 3. Gratulation! Kreuz 1, unentschieden 0, Kreis 0";
     QTest::newRow("circle completes the middle column")
-        << "110220001" << true << 0 << "Kreis auf Feld 6, untere Zeile, mittlere Spalte. Schade!";
-    QTest::newRow("cross fills the board") << "121202212" << false << 5 << "Unentschieden";
+        << "110220001" << true << 0 << "Kreis auf 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
+    QTest::newRow("cross fills the board")
+        << "121202212" << false << 5
+        << "Kreuz auf 5. Unentschieden. Kreuz 0, unentschieden 1, Kreis 0";
+    // The cross and the circle's reply in one notice, which nothing cuts.
     QTest::newRow("circle answers from the book")
-        << "000000000" << false << 3 << "Kreis auf Feld 5, mittlere Zeile, mittlere Spalte";
+        << "000000000" << false << 3 << "Kreuz auf 3, Kreis auf 5";
   }
   void computerAndResultAreAnnounced() {
     QFETCH(QString, board);
@@ -154,7 +159,61 @@ class DesktopWindowTest : public QObject {
     if (cross != 0) f.ClickCell(cross);
     QTRY_VERIFY(notice->text(QAccessible::Name) != before);
     QTest::qWait(150);  // a circle's reply, or no more
-    QTEST(notice->text(QAccessible::Name), "heard");
+    // Moves told just before, and maybe not yet heard to their end, may be
+    // said again first.
+    QFETCH(QString, heard);
+    QVERIFY2(notice->text(QAccessible::Name).endsWith(heard),
+             qPrintable(notice->text(QAccessible::Name)));
+  }
+
+  void newGameAndKeyHelpAreAnnounced() {
+    WindowFixture f;
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(
+        f.window.findChild<QWidget*>(QStringLiteral("announcer")));
+    // The board's key help once, when the board first gets the focus.
+    QVERIFY(f.TabToBoard());
+    const QString help = BoardViewOf(f.window)->accessibleDescription();
+    QTRY_COMPARE(notice->text(QAccessible::Name), help);
+    QVERIFY(f.PlayCross(3));
+    QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf 3, ")));
+    NewGameButton(f.window)->click();
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
+    BoardViewOf(f.window)->clearFocus();
+    QVERIFY(f.TabToBoard());
+    QTest::qWait(50);
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
+    // Space confirms the cross as a digit does.
+    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
+    QTRY_VERIFY(notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz auf 1, Kreis")));
+  }
+
+  void spokenTextsHaveNoMarks() {
+    WindowFixture f;
+    // The clock reads as a time, not as its colons.
+    QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
+    const QString clock = QAccessible::queryAccessibleInterface(ClockLabel(f.window))
+                              ->text(QAccessible::Name);
+    QVERIFY2(clock.contains(QStringLiteral("Sekunde")) && !clock.contains(u':'), qPrintable(clock));
+    const QString help = QAccessible::queryAccessibleInterface(HelpText(f.window))
+                             ->text(QAccessible::Name);
+    QVERIFY2(help.startsWith(QStringLiteral("Spieler blaues Kreuz und Computer roter Kreis")),
+             qPrintable(help));
+  }
+
+  void scoreTextLiesOnTheView() {
+    WindowFixture f;
+    QWidget* view = ScoreViewOf(f.window);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
+    const QRect onScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
+    int last = onScreen.left();
+    for (int i = 0; i < text->characterCount(); ++i) {
+      const QRect r = text->characterRect(i);
+      QVERIFY2(onScreen.contains(r), qPrintable(QString::number(i)));
+      QVERIFY(r.left() >= last);  // one line, left to right
+      last = r.left();
+      QCOMPARE(text->offsetAtPoint(r.center()), i);
+    }
+    QVERIFY(text->characterRect(text->characterCount()).isEmpty());
   }
 
   void controlsHaveAccessibleNames_data() {
@@ -192,11 +251,11 @@ class DesktopWindowTest : public QObject {
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
     QVERIFY(board);
     QCOMPARE(board->childCount(), 9);
-    QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5: leer"));
+    QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5, leer"));
     QVERIFY(f.PlayCross(1));  // the circle answers on the centre
-    QCOMPARE(board->child(0)->text(QAccessible::Name), QStringLiteral("Feld 1: Kreuz"));
-    QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5: Kreis"));
-    QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9: leer"));
+    QCOMPARE(board->child(0)->text(QAccessible::Name), QStringLiteral("Feld 1, Kreuz"));
+    QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5, Kreis"));
+    QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9, leer"));
     QCOMPARE(board->indexOfChild(board->child(6)), 6);
     QCOMPARE(board->child(0)->parent(), board);
 
@@ -207,7 +266,7 @@ class DesktopWindowTest : public QObject {
     QVERIFY(action);
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(f.state().board[8], kCross);
-    QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9: Kreuz"));
+    QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9, Kreuz"));
   }
 
   void scoreViewDescribesTheCounts() {

@@ -78,8 +78,25 @@ class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTex
     return Text().mid(startOffset, endOffset - startOffset);
   }
   int characterCount() const override { return static_cast<int>(Text().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
+  // The drawn view has no glyphs for its text: the characters are laid out
+  // in a row over the whole view, so that a screen reader's review of the
+  // screen finds the text, as one line, where the view is.
+  QRect characterRect(int offset) const override {
+    const int count = characterCount();
+    if (offset < 0 || offset >= count) return {};
+    const QRect area = widget()->rect();
+    const int left = area.width() * offset / count;
+    const int right = area.width() * (offset + 1) / count;
+    return QRect(widget()->mapToGlobal(QPoint(left, 0)),
+                 QSize(qMax(1, right - left), area.height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const int count = characterCount();
+    const QPoint at = widget()->mapFromGlobal(point);
+    const QRect area = widget()->rect();
+    if (count == 0 || !area.contains(at) || area.width() <= 0) return -1;
+    return qMin(count - 1, at.x() * count / area.width());
+  }
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = offset;
@@ -122,28 +139,6 @@ void InstallAccessibleFactory() {
   (void)kInstalled;
 }
 
-QString RowName(int row) {
-  static const char* const kNames[] = {"obere Zeile", "mittlere Zeile", "untere Zeile"};
-  return row >= 0 && row < 3 ? QString::fromUtf8(kNames[row]) : QString();
-}
-
-QString ColumnName(int column) {
-  static const char* const kNames[] = {"linke Spalte", "mittlere Spalte", "rechte Spalte"};
-  return column >= 0 && column < 3 ? QString::fromUtf8(kNames[column]) : QString();
-}
-
-QString CellAccessibleName(const Board& board, int n) {
-  const char mark = board[n - 1];
-  const QString what = mark == kCross    ? QStringLiteral("Kreuz")
-                       : mark == kCircle ? QStringLiteral("Kreis")
-                                         : QStringLiteral("leer");
-  return QStringLiteral("Feld %1: %2").arg(n).arg(what);
-}
-
-QString CellPlace(int n) {
-  return RowName(CellRow(n)) + QStringLiteral(", ") + ColumnName(CellColumn(n));
-}
-
 void MakeWindowAccessible(QWidget* window) {
   InstallAccessibleFactory();
   SetKind(window, Kind::kWindow);
@@ -152,16 +147,6 @@ void MakeWindowAccessible(QWidget* window) {
 void MakePanelAccessible(QWidget* panel) {
   InstallAccessibleFactory();
   SetKind(panel, Kind::kPanel);
-}
-
-void SetTextViewText(QWidget* view, const QString& text) {
-  const QString old = view->accessibleDescription();
-  if (old == text) return;
-  // Sends the description's change notice itself.
-  view->setAccessibleDescription(text);
-  if (!QAccessible::isActive()) return;
-  QAccessibleTextUpdateEvent event(view, 0, old, text);
-  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace tictac

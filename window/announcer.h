@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 
@@ -31,7 +32,24 @@ class Announcer final : public QWidget {
   // most once per kSeriesNoticeGapMs, and the last state always.
   void TellSoon();
 
+  // "Neues Spiel" was pressed: the next notice begins with it, unless the
+  // press only asks a running series to stop.
+  void NewGamePressed();
+  // "Computer gegen Computer" was pressed: a stop, if a series runs.
+  void SeriesPressed();
+  // The series button now shows the series running or not. Screen readers
+  // drop the button's new name, so the series' course is told as notices:
+  // its start, and once either its stop or its end, the end with the tally.
+  void SeriesShown(bool running);
+  // The board's key help, told the first time only.
+  void TellKeyHelpOnce(const QString& help);
+
  private:
+  void TellSeriesStarted();
+  void TellSeriesStopped();
+  void TellSeriesEnded();
+  // A press while a series runs asks it to stop.
+  void NoteStopRequest();
   void Tell();
   void Announce(const QString& text);
 
@@ -42,6 +60,19 @@ class Announcer final : public QWidget {
   // The board and result last told of, and when.
   Board toldBoard_ = kEmptyBoard;
   std::string toldResult_;
+  // The moves not yet told: the cross's waits for the circle's reply, so
+  // that both are heard in one notice that no second one cuts short.
+  QStringList pending_;
+  // The moves of the last notice, still being spoken when the next comes
+  // (a player typing ahead): the next one says them again.
+  QStringList speaking_;
+  QElapsedTimer sinceMoves_;
+  qint64 movesSpokenMs_ = 0;
+  bool newGame_ = false;
+  // The series as last told, and whether a press asked it to stop.
+  bool seriesShownRunning_ = false;
+  bool seriesStopAsked_ = false;
+  bool keyHelpTold_ = false;
   QElapsedTimer sinceNotice_;
 };
 

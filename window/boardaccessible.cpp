@@ -5,8 +5,8 @@
 #include <QAccessibleWidget>
 #include <array>
 
-#include "window/accessibility.h"
 #include "window/boardview.h"
+#include "window/spokentext.h"
 
 namespace tictac {
 

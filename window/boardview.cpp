@@ -8,16 +8,13 @@
 #include <QPainter>
 #include <cmath>
 
-#include "window/accessibility.h"
 #include "window/focusframe.h"
 #include "window/screenrecord.h"
+#include "window/spokentext.h"
 
 namespace tictac {
 
 BoardView::BoardView(const Board& board, QWidget* parent) : QWidget(parent), board_(board) {
-  // Before anything asks the view for its accessible interface, which is
-  // made once and kept.
-  InstallAccessibleFactory();
   // Every paint covers what it was asked to.
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Reached by Tab, last in the chain; a mouse click leaves the focus where
@@ -78,7 +75,10 @@ bool BoardView::PlayKey(const QKeyEvent& event) {
   const int key = event.key();
   if (key >= Qt::Key_1 && key <= Qt::Key_9) {
     // The game's own numbers: down the columns, 1 2 3 on the left.
-    MoveFocusCell(key - Qt::Key_0);
+    // Only the frame moves: a focus change would have a screen reader read
+    // the cell, its row and its place before the move's notice, and a
+    // player typing ahead would hear little else.
+    MoveFocusCell(key - Qt::Key_0, false);
     PressCell(focusCell_);
     return true;
   }
@@ -111,7 +111,9 @@ void BoardView::focusInEvent(QFocusEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (hasFocus()) NotifyCellFocused();
+        if (!hasFocus()) return;
+        NotifyCellFocused();
+        emit FocusEntered();
       },
       Qt::QueuedConnection);
 }
@@ -121,12 +123,12 @@ void BoardView::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
 }
 
-void BoardView::MoveFocusCell(int n) {
+void BoardView::MoveFocusCell(int n, bool tell) {
   if (n == focusCell_) return;
   UpdateFocusFrame();
   focusCell_ = n;
   UpdateFocusFrame();
-  if (hasFocus()) NotifyCellFocused();
+  if (tell && hasFocus()) NotifyCellFocused();
 }
 
 void BoardView::UpdateFocusFrame() { update(FocusFrameRegion(Geometry(), focusCell_)); }

@@ -36,6 +36,8 @@ class BoardView final : public QWidget {
   // zero-based index (column * 3 + row), or kNoCell for a click beside the
   // grid, which the game still answers with a repaint.
   void CellChosen(int index);
+  // The view got the focus, and its keyboard cell has been told of.
+  void FocusEntered();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,7 +50,9 @@ class BoardView final : public QWidget {
   // Arrows move the keyboard's cell, Space and the digits play. False for a
   // key the board leaves to the window.
   bool PlayKey(const QKeyEvent& event);
-  void MoveFocusCell(int n);
+  // Moves the keyboard's cell; `tell` says whether assistive technology
+  // hears of it as a focus change.
+  void MoveFocusCell(int n, bool tell = true);
   // Asks for a repaint of the focus frame where it stands.
   void UpdateFocusFrame();
   void NotifyCellFocused();

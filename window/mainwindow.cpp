@@ -22,6 +22,7 @@
 #include "window/intelligencefield.h"
 #include "window/painting.h"
 #include "window/scoreview.h"
+#include "window/spokentext.h"
 #include "window/turntimer.h"
 
 namespace tictac {
@@ -174,9 +175,11 @@ void MainWindow::CreateControls() {
   scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
   resultsHeading_->setBuddy(scoreView_);
   helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  // Read without the brackets, which screen readers name.
+  helpText_->setAccessibleName(SpokenText(QString::fromUtf8(kHelpText)));
   openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
   boardView_->setAccessibleDescription(QStringLiteral(
-      "Spielfeld, drei mal drei Felder, spaltenweise gezählt: 1, 2, 3 ist die linke Spalte "
+      "Spielfeld, drei mal drei Felder, spaltenweise gezählt. 1, 2, 3 ist die linke Spalte "
       "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
       "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
       "dieser Nummer."));
@@ -235,8 +238,16 @@ void MainWindow::WireControls() {
   connect(newGameAction, &QAction::triggered, newGameButton_, &QPushButton::click);
   addAction(newGameAction);
 
-  connect(newGameButton_, &QPushButton::clicked, this, [this] { game_.NewGame(); });
-  connect(seriesButton_, &QPushButton::clicked, this, [this] { computer_.RunSeries(); });
+  connect(newGameButton_, &QPushButton::clicked, this, [this] {
+    announcer_->NewGamePressed();
+    game_.NewGame();
+  });
+  connect(seriesButton_, &QPushButton::clicked, this, [this] {
+    announcer_->SeriesPressed();
+    computer_.RunSeries();
+  });
+  connect(boardView_, &BoardView::FocusEntered, this,
+          [this] { announcer_->TellKeyHelpOnce(boardView_->accessibleDescription()); });
   connect(boardView_, &BoardView::CellChosen, this, [this](int index) { game_.PlaceMark(index); });
 }
 
@@ -286,6 +297,7 @@ void MainWindow::ShowClock(const std::string& text) {
   // of the tick.
   const bool sameLength = clock.size() == clockLabel_->text().size();
   clockLabel_->setText(clock);
+  clockLabel_->setAccessibleName(SpokenClock(clock));
   if (!sameLength) clockLabel_->adjustSize();
 }
 
@@ -297,6 +309,7 @@ void MainWindow::ShowResult(const std::string& text) {
 void MainWindow::ShowSeriesRunning(bool running) {
   seriesButton_->setText(running ? QStringLiteral("Abbruch")
                                  : QStringLiteral("Computer gegen Computer"));
+  announcer_->SeriesShown(running);
 }
 
 void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }

@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "window/accessibility.h"
 #include "window/screenrecord.h"
+#include "window/spokentext.h"
 
 namespace tictac {
 
@@ -18,9 +18,6 @@ std::array<int, 3> Rows(const Score& score) {
 }  // namespace
 
 ScoreView::ScoreView(const GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
-  // Before anything asks the view for its accessible interface, which is
-  // made once and kept.
-  InstallAccessibleFactory();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleDescription(TallyText());
 }

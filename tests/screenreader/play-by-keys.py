@@ -157,7 +157,7 @@ def run(app_process):
         fail("the board has %d rows and %d columns" % (table.nRows, table.nColumns))
     for row, column, n in ((0, 0, 1), (1, 0, 2), (2, 0, 3), (0, 1, 4), (1, 1, 5), (0, 2, 7), (2, 2, 9)):
         cell = table.getAccessibleAt(row, column)
-        want = "Feld %d: leer" % n
+        want = "Feld %d, leer" % n
         if cell is None or cell.name != want:
             fail("row %d, column %d reads %r, not %r" % (row, column, cell and cell.name, want))
         index = cell.getIndexInParent()
@@ -198,7 +198,7 @@ def run(app_process):
         pump(0.3)
         if focused_cell():
             break
-    if focused_cell() != "Feld 1: leer":
+    if focused_cell() != "Feld 1, leer":
         fail("Tab never brought the focus to a cell of the board: %r" % listener.events[-5:])
     say("focus on %s" % focused_cell())
 
@@ -210,38 +210,42 @@ def run(app_process):
     def play(keys, cross, reply, result=""):
         start = time.monotonic()
         key(*keys)
-        want = "Feld %d: Kreuz" % cross
+        want = "Feld %d, Kreuz" % cross
         wait_for("a cross on cell %d" % cross,
                  lambda: any(e[1].startswith("object:property-change:accessible-name") and e[3] == want
                              for e in listener.since(start)))
         words = wait_for("the notice of %r" % reply, lambda: announced(start))
-        if not (words[0].startswith(reply) and words[0].endswith(result)):
-            fail("after the cross on %d the reader heard %r, not %r" % (cross, words, reply + result))
+        # The cross confirmed, then the circle's reply or the result.
+        confirm = "Kreuz auf %d" % cross
+        # Moves told just before, maybe cut short, may be said again first.
+        if not (confirm in words[0] and reply in words[0] and result in words[0]):
+            fail("after the cross on %d the reader heard %r, not %r, %r and %r" %
+                 (cross, words, confirm, reply, result))
         say("cross on %d: heard %r" % (cross, words[0]))
 
-    play(["3"], 3, "Kreis auf Feld 5")
-    play(["4"], 4, "Kreis auf Feld 1")
-    play(["9"], 9, "Kreis auf Feld 6")
-    play(["7"], 7, "Kreis auf Feld 2")
+    play(["3"], 3, "Kreis auf 5")
+    play(["4"], 4, "Kreis auf 1")
+    play(["9"], 9, "Kreis auf 6")
+    play(["7"], 7, "Kreis auf 2")
     start = time.monotonic()
     key("Down")
-    wait_for("the focus moving down to cell 8", lambda: focused_cell() == "Feld 8: leer")
+    wait_for("the focus moving down to cell 8", lambda: focused_cell() == "Feld 8, leer")
     play(["space"], 8, "Gratulation!")
     wait_for("the tally of one cross win",
              lambda: score_text() == "Kreuz 1, unentschieden 0, Kreis 0")
     for n, want in ((1, "Kreis"), (2, "Kreis"), (3, "Kreuz"), (8, "Kreuz"), (9, "Kreuz")):
         cell = table.getAccessibleAt((n - 1) % 3, (n - 1) // 3)
-        if cell.name != "Feld %d: %s" % (n, want):
+        if cell.name != "Feld %d, %s" % (n, want):
             fail("cell %d reads %r after the game" % (n, cell.name))
 
     # Enter on the board is "Neues Spiel"; a careless cross on 2 loses.
     start = time.monotonic()
     key("Return")
     wait_for("a new game's empty board",
-             lambda: any(e[3] == "Feld 3: leer" for e in listener.since(start)))
-    play(["3"], 3, "Kreis auf Feld 5")
-    play(["6"], 6, "Kreis auf Feld 9")
-    play(["2"], 2, "Kreis auf Feld 1", "Schade!")
+             lambda: any(e[3] == "Feld 3, leer" for e in listener.since(start)))
+    play(["3"], 3, "Kreis auf 5")
+    play(["6"], 6, "Kreis auf 9")
+    play(["2"], 2, "Kreis auf 1", "Schade!")
     wait_for("the tally of a circle win",
              lambda: score_text() == "Kreuz 1, unentschieden 0, Kreis 1")
 
@@ -279,9 +283,11 @@ def run(app_process):
     heard = [e for e in listener.events if e[1].startswith("object:property-change:accessible-description")]
     if not heard or heard[-1][0] < stop or heard[-1][3] != text:
         fail("the series' last tally %r was never told: %r" % (text, heard[-1:]))
-    # Nothing of the series was announced, not even its last moves.
-    if announced(start):
-        fail("the series was announced: %r" % announced(start)[:3])
+    # Of the series only its start and its stop were announced, not its
+    # moves, not even its last ones.
+    course = ["Computer gegen Computer gestartet", "Computer gegen Computer abgebrochen"]
+    if announced(start) != course:
+        fail("the series was announced as %r, not %r" % (announced(start)[:4], course))
     say("after the series: %r" % text)
 
     # Leave as a player does: the window manager closes the window.
