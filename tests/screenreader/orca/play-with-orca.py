@@ -498,6 +498,17 @@ class Run:
         return self.series_button().getState().contains(pyatspi.STATE_FOCUSED)
 
     # -- the whole run
+    def tab_to_board(self, tries, where):
+        """Tabs until the board has the focus, each Tab a step of its own."""
+        for _ in range(tries):
+            step = self.step("Tab", "focus")
+            self.key(step, "Tab")
+            self.quiet(step)
+            if self.board_focused():
+                step.info["board"] = True
+                return
+        raise HarnessError("Tab never brought the focus " + where)
+
     def run(self):
         self.spawn("openbox", ["openbox", "--sm-disable"])
         self.wait_for("the window manager", lambda: subprocess.run(
@@ -539,16 +550,7 @@ class Run:
                       lambda: frame.getState().contains(pyatspi.STATE_ACTIVE), 20)
         self.quiet(step)
 
-        # Tab to the board.
-        for _ in range(8):
-            step = self.step("Tab", "focus")
-            self.key(step, "Tab")
-            self.quiet(step)
-            if self.board_focused():
-                step.info["board"] = True
-                break
-        else:
-            raise HarnessError("Tab never brought the focus to the board")
+        self.tab_to_board(8, "to the board")
         self.board_description = self.board_table().description or ""
 
         # Game 1: a key at a time, waiting for each answer; the last cross
@@ -634,15 +636,7 @@ class Run:
         self.quiet(step, since=ended)
 
         # Back to the board and a new game.
-        for _ in range(6):
-            step = self.step("Tab", "focus")
-            self.key(step, "Tab")
-            self.quiet(step)
-            if self.board_focused():
-                step.info["board"] = True
-                break
-        else:
-            raise HarnessError("Tab never brought the focus back to the board")
+        self.tab_to_board(6, "back to the board")
         self.new_game()
 
         step = self.step("The window is closed")
