@@ -49,9 +49,7 @@ void Announcer::Tell() {
     board_.NotifyCellChanged(n);
     circleMoved = circleMoved || mark == kCircle;
     if (interactive && mark != kEmpty)
-      pending_ << QStringLiteral("%1 auf %2")
-                      .arg(mark == kCross ? QStringLiteral("Kreuz") : QStringLiteral("Kreis"))
-                      .arg(n);
+      pending_ << QStringLiteral("%1 auf %2").arg(MarkName(mark)).arg(n);
   }
   toldBoard_ = state_.board;
   score_.TellTally();

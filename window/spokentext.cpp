@@ -17,12 +17,14 @@ QString ColumnName(int column) {
   return column >= 0 && column < 3 ? QString::fromUtf8(kNames[column]) : QString();
 }
 
+QString MarkName(char mark) {
+  return mark == kCross    ? QStringLiteral("Kreuz")
+         : mark == kCircle ? QStringLiteral("Kreis")
+                           : QStringLiteral("leer");
+}
+
 QString CellAccessibleName(const Board& board, int n) {
-  const char mark = board[n - 1];
-  const QString what = mark == kCross    ? QStringLiteral("Kreuz")
-                       : mark == kCircle ? QStringLiteral("Kreis")
-                                         : QStringLiteral("leer");
-  return QStringLiteral("Feld %1, %2").arg(n).arg(what);
+  return QStringLiteral("Feld %1, %2").arg(n).arg(MarkName(board[n - 1]));
 }
 
 QString CellPlace(int n) {

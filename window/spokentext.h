@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tictac {
 
+// "Kreuz", "Kreis" or "leer" for what a cell holds.
+QString MarkName(char mark);
 // "Feld 5, Kreuz"
 QString CellAccessibleName(const Board& board, int n);
 // Where cell n lies on screen, "obere Zeile, linke Spalte" for cell 1.
