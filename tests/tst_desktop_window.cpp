@@ -133,15 +133,15 @@ class DesktopWindowTest : public QObject {
     QTest::addColumn<QString>("heard");
     QTest::newRow("cross completes the left column")
         << "110220000" << false << 3
-        << "Kreuz auf 3. Gratulation! Kreuz 1, unentschieden 0, Kreis 0";
+        << "Kreuz 3. Gratulation! Stand Kreuz 1, unentschieden 0, Kreis 0";
     QTest::newRow("circle completes the middle column")
-        << "110220001" << true << 0 << "Kreis auf 6. Schade! Kreuz 0, unentschieden 0, Kreis 1";
+        << "110220001" << true << 0 << "Kreis 6. Schade! Stand Kreuz 0, unentschieden 0, Kreis 1";
     QTest::newRow("cross fills the board")
         << "121202212" << false << 5
-        << "Kreuz auf 5. Unentschieden. Kreuz 0, unentschieden 1, Kreis 0";
+        << "Kreuz 5. Unentschieden. Stand Kreuz 0, unentschieden 1, Kreis 0";
     // The cross and the circle's reply in one notice, which nothing cuts.
     QTest::newRow("circle answers from the book")
-        << "000000000" << false << 3 << "Kreuz auf 3, Kreis auf 5";
+        << "000000000" << false << 3 << "Kreuz 3, Kreis 5";
   }
   void computerAndResultAreAnnounced() {
     QFETCH(QString, board);
@@ -150,8 +150,10 @@ class DesktopWindowTest : public QObject {
     WindowFixture f;
     QObject* announcer = f.window.findChild<QWidget*>(QStringLiteral("announcer"));
     QVERIFY(announcer);
-    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    // On a status line, so that Orca reads the notice without its role.
+    QCOMPARE(notice->parent()->role(), QAccessible::StatusBar);
     f.window.game().SetUpPosition(board.toStdString(), false);
     f.window.game().RepaintBoardView();  // the position as it stands, told
     const QString before = notice->text(QAccessible::Name);
@@ -175,7 +177,7 @@ class DesktopWindowTest : public QObject {
     const QString help = BoardViewOf(f.window)->accessibleDescription();
     QTRY_COMPARE(notice->text(QAccessible::Name), help);
     QVERIFY(f.PlayCross(3));
-    QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz auf 3, ")));
+    QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz 3, ")));
     NewGameButton(f.window)->click();
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     BoardViewOf(f.window)->clearFocus();
@@ -184,7 +186,7 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     // Space confirms the cross as a digit does.
     QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
-    QTRY_VERIFY(notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz auf 1, Kreis")));
+    QTRY_VERIFY(notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz 1, Kreis")));
   }
 
   void spokenTextsHaveNoMarks() {

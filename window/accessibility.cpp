@@ -18,7 +18,7 @@ namespace {
 // Which of the plain widgets below a widget is read as; the program's own
 // views are known by their classes.
 constexpr const char* kKindProperty = "tictacAccessibleKind";
-enum class Kind { kNone, kWindow, kPanel };
+enum class Kind { kNone, kWindow, kPanel, kStatusLine };
 
 Kind KindOf(QObject* object) { return static_cast<Kind>(object->property(kKindProperty).toInt()); }
 
@@ -124,6 +124,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   switch (KindOf(widget)) {
     case Kind::kWindow: return new QAccessibleWidget(widget, QAccessible::Window);
     case Kind::kPanel: return new PanelAccessible(widget);
+    case Kind::kStatusLine: return new QAccessibleWidget(widget, QAccessible::StatusBar);
     case Kind::kNone: break;
   }
   return nullptr;
@@ -147,6 +148,11 @@ void MakeWindowAccessible(QWidget* window) {
 void MakePanelAccessible(QWidget* panel) {
   InstallAccessibleFactory();
   SetKind(panel, Kind::kPanel);
+}
+
+void MakeStatusLineAccessible(QWidget* line) {
+  InstallAccessibleFactory();
+  SetKind(line, Kind::kStatusLine);
 }
 
 }  // namespace tictac

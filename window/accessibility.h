@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window: a frame; the side panel
 // without its hidden controls; the board as a table of cells (see
-// boardaccessible.h); the tally as text; and the announcer's notices.
+// boardaccessible.h); the tally as text; and the announcer's notices on a status line.
 #pragma once
 
 class QWidget;
@@ -17,5 +17,9 @@ void InstallAccessibleFactory();
 void MakeWindowAccessible(QWidget* window);
 // A panel whose hidden children stay out of the tree.
 void MakePanelAccessible(QWidget* panel);
+// A status line: notices inside it are read without their role's name
+// (Orca says "Benachrichtigung" before every other notification, which
+// doubles the time a short reply takes to hear).
+void MakeStatusLineAccessible(QWidget* line);
 
 }  // namespace tictac

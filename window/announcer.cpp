@@ -49,7 +49,7 @@ void Announcer::Tell() {
     board_.NotifyCellChanged(n);
     circleMoved = circleMoved || mark == kCircle;
     if (interactive && mark != kEmpty)
-      pending_ << QStringLiteral("%1 auf %2").arg(MarkName(mark)).arg(n);
+      pending_ << QStringLiteral("%1 %2").arg(MarkName(mark)).arg(n);
   }
   toldBoard_ = state_.board;
   score_.TellTally();
@@ -60,7 +60,7 @@ void Announcer::Tell() {
       // The tally after the result, a sentence of its own.
       result = QString::fromStdString(state_.resultText);
       result += (result.back().isLetterOrNumber() ? QStringLiteral(". ") : QStringLiteral(" ")) +
-                score_.TallyText();
+                SpokenTally();
     }
   }
   // The circle's reply is due within a tick: it is told with the move.
@@ -114,7 +114,14 @@ void Announcer::TellSeriesStopped() {
 }
 
 void Announcer::TellSeriesEnded() {
-  Announce(QStringLiteral("Computer gegen Computer beendet. ") + score_.TallyText());
+  Announce(QStringLiteral("Computer gegen Computer beendet. ") + SpokenTally());
+}
+
+QString Announcer::SpokenTally() const {
+  // Moves are told as short as "Kreuz 3, Kreis 5", so that a reply is
+  // heard within moments of the key even after Orca has echoed it; the word
+  // "Stand" keeps the counts from sounding like moves.
+  return QStringLiteral("Stand ") + score_.TallyText();
 }
 
 void Announcer::TellKeyHelpOnce(const QString& help) {

@@ -48,6 +48,8 @@ class Announcer final : public QWidget {
   void TellSeriesStarted();
   void TellSeriesStopped();
   void TellSeriesEnded();
+  // The tally as a notice says it.
+  QString SpokenTally() const;
   // A press while a series runs asks it to stop.
   void NoteStopRequest();
   void Tell();

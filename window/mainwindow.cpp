@@ -184,7 +184,11 @@ void MainWindow::CreateControls() {
       "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
       "dieser Nummer."));
 
-  announcer_ = new Announcer(game_.state(), *boardView_, *scoreView_, this);
+  // The notices sit on a status line of their own, which shows nothing.
+  auto* statusLine = new QWidget(this);
+  statusLine->setGeometry(0, 0, 0, 0);
+  MakeStatusLineAccessible(statusLine);
+  announcer_ = new Announcer(game_.state(), *boardView_, *scoreView_, statusLine);
 
   turnTimer_ = new TurnTimer(game_, computer_, this);
 
@@ -203,6 +207,7 @@ void MainWindow::CreateControls() {
       {openingBookList_, "openingBookList"},
       {boardView_, "boardView"},
       {turnTimer_, "turnTimer"},
+      {statusLine, "statusLine"},
       {announcer_, "announcer"},
   };
   for (const auto& [object, name] : names) object->setObjectName(QLatin1StringView(name));

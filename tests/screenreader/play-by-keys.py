@@ -216,17 +216,17 @@ def run(app_process):
                              for e in listener.since(start)))
         words = wait_for("the notice of %r" % reply, lambda: announced(start))
         # The cross confirmed, then the circle's reply or the result.
-        confirm = "Kreuz auf %d" % cross
+        confirm = "Kreuz %d" % cross
         # Moves told just before, maybe cut short, may be said again first.
         if not (confirm in words[0] and reply in words[0] and result in words[0]):
             fail("after the cross on %d the reader heard %r, not %r, %r and %r" %
                  (cross, words, confirm, reply, result))
         say("cross on %d: heard %r" % (cross, words[0]))
 
-    play(["3"], 3, "Kreis auf 5")
-    play(["4"], 4, "Kreis auf 1")
-    play(["9"], 9, "Kreis auf 6")
-    play(["7"], 7, "Kreis auf 2")
+    play(["3"], 3, "Kreis 5")
+    play(["4"], 4, "Kreis 1")
+    play(["9"], 9, "Kreis 6")
+    play(["7"], 7, "Kreis 2")
     start = time.monotonic()
     key("Down")
     wait_for("the focus moving down to cell 8", lambda: focused_cell() == "Feld 8, leer")
@@ -243,9 +243,9 @@ def run(app_process):
     key("Return")
     wait_for("a new game's empty board",
              lambda: any(e[3] == "Feld 3, leer" for e in listener.since(start)))
-    play(["3"], 3, "Kreis auf 5")
-    play(["6"], 6, "Kreis auf 9")
-    play(["2"], 2, "Kreis auf 1", "Schade!")
+    play(["3"], 3, "Kreis 5")
+    play(["6"], 6, "Kreis 9")
+    play(["2"], 2, "Kreis 1", "Schade!")
     wait_for("the tally of a circle win",
              lambda: score_text() == "Kreuz 1, unentschieden 0, Kreis 1")
 

@@ -998,8 +998,10 @@ class Checks:
 
 def moved(want, text):
     """Whether `text` says `want`; a move "Kreis auf Feld 5" may be said
-    short, "Kreis auf 5"."""
-    pattern = re.escape(want).replace(r"Feld\ ", "(?:Feld )?")
+    short, "Kreis auf 5" or "Kreis 5". The tally's counts ("Stand Kreuz 1,
+    unentschieden 0, Kreis 0") are no moves."""
+    text = re.sub(r"\bStand Kreuz \d+, unentschieden \d+, Kreis \d+", "", text)
+    pattern = re.escape(want).replace(r"auf\ Feld\ ", "(?:auf )?(?:Feld )?")
     return re.search(pattern + r"(?!\d)", text) is not None
 
 
