@@ -192,8 +192,8 @@ class DesktopWindowTest : public QObject {
   void spokenTextsHaveNoMarks() {
     WindowFixture f;
     // The clock reads as a time, not as its colons.
-    QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
-    const QString clock = QAccessible::queryAccessibleInterface(ClockLabel(f.window))
+    QTRY_VERIFY(!ClockViewOf(f.window)->ShownText().isEmpty());
+    const QString clock = QAccessible::queryAccessibleInterface(ClockViewOf(f.window))
                               ->text(QAccessible::Name);
     QVERIFY2(clock.contains(QStringLiteral("Sekunde")) && !clock.contains(u':'), qPrintable(clock));
     const QString help = QAccessible::queryAccessibleInterface(HelpText(f.window))

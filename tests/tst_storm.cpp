@@ -131,7 +131,7 @@ class Storm {
     kLook
   };
 
-  Snapshot Snap(bool loop) const { return {f_.state(), loop, ClockLabel(f_.window)->text()}; }
+  Snapshot Snap(bool loop) const { return {f_.state(), loop, ClockViewOf(f_.window)->ShownText()}; }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }

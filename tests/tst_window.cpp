@@ -170,9 +170,9 @@ class WindowTest : public QObject {
   void clockReadsElapsedTimeWithoutZone() {
     WindowFixture f;
     f.ticks.now = f.state().startTick + 5000;
-    QTRY_COMPARE(ClockLabel(f.window)->text(), QStringLiteral("00:00:05"));
+    QTRY_COMPARE(ClockViewOf(f.window)->ShownText(), QStringLiteral("00:00:05"));
     f.ticks.now = f.state().startTick + 3723000;
-    QTRY_COMPARE(ClockLabel(f.window)->text(), QStringLiteral("01:02:03"));
+    QTRY_COMPARE(ClockViewOf(f.window)->ShownText(), QStringLiteral("01:02:03"));
   }
 
   void timeFormatDropsTheZone_data() {
@@ -215,6 +215,36 @@ class WindowTest : public QObject {
     QCOMPARE(ClockFormat(here), format);
     QTEST(here.toString(QTime::fromMSecsSinceStartOfDay(3723000), ClockFormat(here)), "text");
     QCOMPARE(FormatUnitMs(ClockFormat(here)), 1000);
+  }
+
+  void clockShowsEachTimeAsAFreshPaintWould() {
+    WindowFixture f;
+    ClockView* clock = ClockViewOf(f.window);
+    // Seconds, minutes and hours turning over, each change repainting only
+    // what changed; then other locales' clocks, one laid out whole.
+    for (const char* text :
+         {"00:00:09", "00:00:10", "00:00:59", "00:01:00", "00:59:59", "01:00:00", "1.02.03",
+          "1.02.04", "01시 02분 03초", "٠١:٠٢:٠٣", "01 ساعة 02", "00:00:00"}) {
+      clock->ShowTime(QString::fromUtf8(text));
+      QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+      QCoreApplication::processEvents();
+      QCOMPARE(clock->size(), clock->sizeHint());
+      QVERIFY2(OnScreen(f.window, *clock) == Grab(clock), text);
+    }
+  }
+
+  void clockTextsAreTheLocalesFormattingToTheSecond() {
+    LocaleTimeFormat clock;
+    const QLocale here = QLocale::system();
+    const QString format = ClockFormat(here);
+    const auto expected = [&](int ms) {
+      return here.toString(QTime::fromMSecsSinceStartOfDay(ms), format).toStdString();
+    };
+    // In order, as a game's clock asks, across the minutes' edges; then out
+    // of order, as a new game or a game going on past midnight asks.
+    for (int ms = 0; ms < 150000; ms += 250) QCOMPARE(clock.TimeOfDay(ms), expected(ms));
+    for (const int ms : {3599999, 3600000, 999, 86399999, 86340000, 61000, 60999, 0})
+      QCOMPARE(clock.TimeOfDay(ms), expected(ms));
   }
 
   void enterClicksNewGame_data() {
@@ -405,7 +435,7 @@ class WindowTest : public QObject {
     QApplication::setPalette(DarkPalette());
     WindowFixture f;
     QVERIFY(f.PlayGame(kWinningCrosses));  // a count, and the clock read
-    QTRY_VERIFY(!ClockLabel(f.window)->text().isEmpty());
+    QTRY_VERIFY(!ClockViewOf(f.window)->ShownText().isEmpty());
     QWidget* panel = SidePanel(f.window);
     const QImage image = panel->grab().toImage();
 
@@ -417,7 +447,7 @@ class WindowTest : public QObject {
     const std::pair<const char*, QRect> texts[] = {
         {"Computer beginnt", boxText.translated(ComputerBeginsBox(f.window)->pos())},
         {"Intelligenz", IntelligenceLabel(f.window)->geometry()},
-        {"clock", ClockLabel(f.window)->geometry()},
+        {"clock", ClockViewOf(f.window)->geometry()},
         {"Ergebnisse", ResultsHeading(f.window)->geometry()},
         {"help text", HelpText(f.window)->geometry()},
         {"score digits", ScoreCountRect(score->size(), 0).translated(score->pos())},

@@ -17,6 +17,7 @@
 #include "game/random.h"
 #include "window/boardgeometry.h"
 #include "window/boardview.h"
+#include "window/clockview.h"
 #include "window/mainwindow.h"
 #include "window/scoreview.h"
 
@@ -42,7 +43,7 @@ inline QSpinBox* IntelligenceFieldOf(const QObject& w) {
   return Find<QSpinBox>(w, "intelligenceField");
 }
 inline QLabel* IntelligenceLabel(const QObject& w) { return Find<QLabel>(w, "intelligenceLabel"); }
-inline QLabel* ClockLabel(const QObject& w) { return Find<QLabel>(w, "clockLabel"); }
+inline ClockView* ClockViewOf(const QObject& w) { return Find<ClockView>(w, "clockView"); }
 inline QLabel* ResultLabel(const QObject& w) { return Find<QLabel>(w, "resultLabel"); }
 inline QLabel* ResultsHeading(const QObject& w) { return Find<QLabel>(w, "resultsHeading"); }
 inline QLabel* HelpText(const QObject& w) { return Find<QLabel>(w, "helpText"); }
@@ -62,14 +63,16 @@ inline QImage Grab(QWidget* widget) {
   return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The board view's pixels as the screen has them: what earlier paints left
-// there, not a fresh rendering.
-inline QImage BoardOnScreen(QWidget& window) {
+// A view's pixels as the screen has them: what earlier paints left there,
+// not a fresh rendering.
+inline QImage OnScreen(QWidget& window, const QWidget& view) {
   const QPixmap screen = window.screen()->grabWindow(window.winId());
   const qreal dpr = screen.devicePixelRatio();
-  const QWidget* view = BoardViewOf(window);
-  return screen.toImage().copy(QRect(view->mapTo(&window, QPoint(0, 0)) * dpr, view->size() * dpr));
+  return screen.toImage()
+      .copy(QRect(view.mapTo(&window, QPoint(0, 0)) * dpr, view.size() * dpr))
+      .convertToFormat(QImage::Format_RGB32);
 }
+inline QImage BoardOnScreen(QWidget& window) { return OnScreen(window, *BoardViewOf(window)); }
 
 struct WindowFixture {
   MersenneRandom random;

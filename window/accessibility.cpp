@@ -9,7 +9,9 @@
 #include "window/announcer.h"
 #include "window/boardaccessible.h"
 #include "window/boardview.h"
+#include "window/clockview.h"
 #include "window/scoreview.h"
+#include "window/spokentext.h"
 
 namespace tictac {
 
@@ -108,6 +110,19 @@ class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTex
   QString Text() const { return widget()->accessibleDescription(); }
 };
 
+// The clock reads as a time, worked out only when a reader asks: the text
+// changes every second, mostly with no reader listening.
+class ClockAccessible final : public QAccessibleWidget {
+ public:
+  explicit ClockAccessible(ClockView* clock) : QAccessibleWidget(clock, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return SpokenClock(static_cast<const ClockView*>(widget())->ShownText());
+    return QAccessibleWidget::text(t);
+  }
+};
+
 // Shows nothing; reads as a notification named for its last announcement.
 class AnnouncerAccessible final : public QAccessibleWidget {
  public:
@@ -118,6 +133,7 @@ class AnnouncerAccessible final : public QAccessibleWidget {
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* board = qobject_cast<BoardView*>(object)) return NewBoardAccessible(board);
   if (auto* score = qobject_cast<ScoreView*>(object)) return new TextViewAccessible(score);
+  if (auto* clock = qobject_cast<ClockView*>(object)) return new ClockAccessible(clock);
   if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;

@@ -17,6 +17,7 @@
 #include "window/accessibility.h"
 #include "window/announcer.h"
 #include "window/boardview.h"
+#include "window/clockview.h"
 #include "window/closing.h"
 #include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
@@ -135,8 +136,9 @@ void MainWindow::CreateControls() {
   intelligenceField_->setRange(0, 100);
   intelligenceField_->setValue(100);
 
-  clockLabel_ = NewLabel(sidePanel_, 64, 116, PanelFont(13));
-  clockLabel_->setAlignment(Qt::AlignCenter);
+  clockView_ = new ClockView(sidePanel_);
+  clockView_->move(64, 116);
+  clockView_->setFont(PanelFont(13));
 
   resultsHeading_ = NewLabel(sidePanel_, 16, 140, PanelFont(13, true), kNavy);
   resultsHeading_->setText(QStringLiteral("Ergebnisse"));
@@ -170,7 +172,7 @@ void MainWindow::CreateControls() {
   intelligenceField_->setAccessibleName(QStringLiteral("Intelligenz"));
   intelligenceField_->setAccessibleDescription(
       QStringLiteral("Intelligenz des Computers in Prozent"));
-  clockLabel_->setAccessibleDescription(QStringLiteral("Spielzeit"));
+  clockView_->setAccessibleDescription(QStringLiteral("Spielzeit"));
   resultLabel_->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
   scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
   resultsHeading_->setBuddy(scoreView_);
@@ -198,7 +200,7 @@ void MainWindow::CreateControls() {
       {computerBeginsBox_, "computerBeginsBox"},
       {intelligenceLabel_, "intelligenceLabel"},
       {intelligenceField_, "intelligenceField"},
-      {clockLabel_, "clockLabel"},
+      {clockView_, "clockView"},
       {resultsHeading_, "resultsHeading"},
       {resultLabel_, "resultLabel"},
       {scoreView_, "scoreView"},
@@ -294,16 +296,7 @@ void MainWindow::DrawScore() {
 }
 
 void MainWindow::ShowClock(const std::string& text) {
-  const QString clock = QString::fromStdString(text);
-  if (clock == clockLabel_->text()) return;
-  // Sized to its text; a clock's text keeps its length, and its digits
-  // their width, from one second to the next, so the label is measured
-  // anew only when the length changes: measuring costs more than the rest
-  // of the tick.
-  const bool sameLength = clock.size() == clockLabel_->text().size();
-  clockLabel_->setText(clock);
-  clockLabel_->setAccessibleName(SpokenClock(clock));
-  if (!sameLength) clockLabel_->adjustSize();
+  clockView_->ShowTime(QString::fromStdString(text));
 }
 
 void MainWindow::ShowResult(const std::string& text) {

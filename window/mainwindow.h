@@ -21,6 +21,7 @@ namespace tictac {
 
 class Announcer;
 class BoardView;
+class ClockView;
 class IntelligenceField;
 class ScoreView;
 class TurnTimer;
@@ -66,7 +67,7 @@ class MainWindow final : public QWidget, private GameView, private Controls {
   QCheckBox* computerBeginsBox_ = nullptr;
   QLabel* intelligenceLabel_ = nullptr;
   IntelligenceField* intelligenceField_ = nullptr;
-  QLabel* clockLabel_ = nullptr;
+  ClockView* clockView_ = nullptr;
   QLabel* resultsHeading_ = nullptr;
   QLabel* resultLabel_ = nullptr;
   ScoreView* scoreView_ = nullptr;

@@ -108,7 +108,23 @@ void LocaleTimeFormat::Make() {
 
 std::string LocaleTimeFormat::TimeOfDay(int msOfDay) {
   if (!made_) Make();
-  return locale_.toString(QTime::fromMSecsSinceStartOfDay(msOfDay), format_).toStdString();
+  const int unit = msOfDay / unitMs_;
+  const auto cached = static_cast<std::size_t>(unit - firstUnit_);
+  if (unit >= firstUnit_ && cached < texts_.size()) return texts_[cached];
+  // The clock asks for one text a second, each time after a second's sleep
+  // in which the formatting code has gone cold again: the next minute's
+  // texts, formatted while it is warm, cost hardly more than one.
+  constexpr int kMsPerDay = 24 * 3600000;
+  const int batch = unitMs_ >= 1000 ? 60 : 1;
+  texts_.clear();
+  firstUnit_ = unit;
+  texts_.push_back(
+      locale_.toString(QTime::fromMSecsSinceStartOfDay(msOfDay), format_).toStdString());
+  for (int i = 1; i < batch && qint64{unit + i} * unitMs_ < kMsPerDay; ++i) {
+    const QTime start = QTime::fromMSecsSinceStartOfDay((unit + i) * unitMs_);
+    texts_.push_back(locale_.toString(start, format_).toStdString());
+  }
+  return texts_.front();
 }
 
 int LocaleTimeFormat::MsUntilChange(int msOfDay) {

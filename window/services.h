@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <string>
+#include <vector>
 
 #include "computer/book.h"
 #include "game/platform.h"
@@ -26,7 +27,10 @@ class LocaleTimeFormat final : public TimeFormat {
   std::string TimeOfDay(int msOfDay) override;
   int MsUntilChange(int msOfDay) override;
   // The system locale has changed.
-  void Forget() { made_ = false; }
+  void Forget() {
+    made_ = false;
+    texts_.clear();
+  }
 
  private:
   void Make();
@@ -35,6 +39,9 @@ class LocaleTimeFormat final : public TimeFormat {
   QLocale locale_;
   QString format_;
   int unitMs_ = 1000;  // the smallest field the format shows
+  // The texts of the units from firstUnit_ on, formatted together.
+  std::vector<std::string> texts_;
+  int firstUnit_ = 0;
 };
 
 // The long time format of `locale` with any zone field removed.
