@@ -3,7 +3,8 @@
 // starts it (the first game running, the cross to move) and left alone, how
 // often its main thread wakes and how much CPU the whole process uses, held
 // against the floor program (bench_floor --stay), a plain Qt window that
-// has nothing to do. Each runs on its own for TICTAC_IDLE_SECONDS (20 by
+// has nothing to do, and against the same window with a clock (bench_floor
+// --clock), a label set to the time once a second. Each runs on its own for TICTAC_IDLE_SECONDS (20 by
 // default) after 2 s of start-up: on the offscreen platform, then, where
 // Xvfb is installed, on a private X server, each under a session bus of its
 // own where dbus-run-session is installed, as on a desktop. Wake-ups are the
@@ -215,10 +216,11 @@ int main() {
   const char* other = std::getenv("TICTAC_IDLE_PROGRAM");
   const std::vector<std::string> game{other && *other ? other : TICTAC_PROGRAM};
   const std::vector<std::string> floor{TICTAC_FLOOR, "--stay"};
+  const std::vector<std::string> clock{TICTAC_FLOOR, "--clock"};
 
   std::printf(
       "idle, %.0f s after %lld s of start-up: the game waiting for the first cross, the floor "
-      "open\n",
+      "open, the floor with a clock\n",
       seconds, static_cast<long long>(kSettle.count()));
   std::printf("(CPU time of all threads, from the scheduler's own count)\n");
   std::printf("  platform   program   wake-ups/s   CPU ms/min\n");
@@ -239,6 +241,7 @@ int main() {
 
   row("offscreen", "game", {}, game, {"QT_QPA_PLATFORM=offscreen"});
   row("offscreen", "floor", {}, floor, {"QT_QPA_PLATFORM=offscreen"});
+  row("offscreen", "clock", {}, clock, {"QT_QPA_PLATFORM=offscreen"});
 
   const std::string xvfb = Which("Xvfb");
   if (xvfb.empty()) {
@@ -256,6 +259,7 @@ int main() {
   const std::vector<std::string> x{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
   row("xcb", "game", runner, game, x);
   row("xcb", "floor", runner, floor, x);
+  row("xcb", "clock", runner, clock, x);
   if (runner.empty())
     std::printf("  (dbus-run-session is not installed: no session bus under X)\n");
   Stop(server);

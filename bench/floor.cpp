@@ -5,13 +5,16 @@
 // style load as they do for the game, and a white area where the board
 // would be. By default it quits once that area has painted, so its start-up
 // can be timed to the same point as the game's; with --stay it stays open,
-// doing nothing, for the idle benchmark.
+// doing nothing, for the idle benchmark; with --clock it stays open and, as
+// any Qt program with a clock would, sets a label to the time it has run
+// once a second: the least a clock costs while nothing else happens.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTime>
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
@@ -40,7 +43,11 @@ class WhiteArea final : public QWidget {
 
 int main(int argc, char* argv[]) {
   bool stay = false;
-  for (int i = 1; i < argc; ++i) stay = stay || std::strcmp(argv[i], "--stay") == 0;
+  bool clock = false;
+  for (int i = 1; i < argc; ++i) {
+    clock = clock || std::strcmp(argv[i], "--clock") == 0;
+    stay = stay || clock || std::strcmp(argv[i], "--stay") == 0;
+  }
 
   QApplication app(argc, argv);
   // The game's window size and roughly its controls' places: the panel on
@@ -57,6 +64,16 @@ int main(int argc, char* argv[]) {
   label->move(16, 140);
   auto* area = new WhiteArea(!stay, &window);
   area->setGeometry(201, 0, 752, 714);
+  QTimer ticks;
+  if (clock) {
+    auto* time = new QLabel(QStringLiteral("00:00:00"), &window);
+    time->move(64, 116);
+    int seconds = 0;
+    QObject::connect(&ticks, &QTimer::timeout, time, [time, &seconds] {
+      time->setText(QTime(0, 0).addSecs(++seconds).toString(QStringLiteral("HH:mm:ss")));
+    });
+    ticks.start(1000);
+  }
   window.show();
   return QApplication::exec();
 }
