@@ -4,12 +4,11 @@
 // often its main thread wakes and how much CPU the whole process uses, held
 // against the floor program (bench_floor --stay), a plain Qt window that
 // has nothing to do, and against the same window with a clock (bench_floor
-// --clock), a label set to the time once a second. Each runs on its own for TICTAC_IDLE_SECONDS (20 by
-// default) after 2 s of start-up: on the offscreen platform, then, where
-// Xvfb is installed, on a private X server, each under a session bus of its
-// own where dbus-run-session is installed, as on a desktop. Wake-ups are the
-// main thread's voluntary context switches; the CPU time is the kernel's
-// user and system time of all the process's threads.
+// --clock), a label set to the time once a second. Each runs on its own for TICTAC_IDLE_SECONDS (20
+// by default) after 2 s of start-up: on the offscreen platform, then, where Xvfb is installed, on a
+// private X server, each under a session bus of its own where dbus-run-session is installed, as on
+// a desktop. Wake-ups are the main thread's voluntary context switches; the CPU time is the
+// kernel's user and system time of all the process's threads.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>

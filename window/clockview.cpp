@@ -24,10 +24,8 @@ bool ClockView::DrawnByCharacter(const QString& text) {
       case QChar::Script_Han:
       case QChar::Script_Hangul:
       case QChar::Script_Hiragana:
-      case QChar::Script_Katakana:
-        continue;
-      default:
-        return false;
+      case QChar::Script_Katakana: continue;
+      default: return false;
     }
   }
   return true;
