@@ -218,18 +218,24 @@ class WindowTest : public QObject {
   }
 
   void clockShowsEachTimeAsAFreshPaintWould() {
-    WindowFixture f;
-    ClockView* clock = ClockViewOf(f.window);
+    // A clock of its own: the game's would go on showing the game's time.
+    QWidget window;
+    window.resize(300, 60);
+    auto* clock = new ClockView(&window);
+    QFont font = GameFont();
+    font.setPixelSize(13);
+    clock->setFont(font);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Seconds, minutes and hours turning over, each change repainting only
     // what changed; then other locales' clocks, one laid out whole.
     for (const char* text :
          {"00:00:09", "00:00:10", "00:00:59", "00:01:00", "00:59:59", "01:00:00", "1.02.03",
           "1.02.04", "01시 02분 03초", "٠١:٠٢:٠٣", "01 ساعة 02", "00:00:00"}) {
       clock->ShowTime(QString::fromUtf8(text));
-      QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-      QCoreApplication::processEvents();
       QCOMPARE(clock->size(), clock->sizeHint());
-      QVERIFY2(OnScreen(f.window, *clock) == Grab(clock), text);
+      // A digit left over from before stays, however long one waits.
+      QTRY_VERIFY2(OnScreen(window, *clock) == Grab(clock), text);
     }
   }
 
