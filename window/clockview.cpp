@@ -43,9 +43,9 @@ const ClockView::Glyph& ClockView::GlyphOf(QChar c) const {
   return *glyphs_.insert(c.unicode(), glyph);
 }
 
-QList<qreal> ClockView::EdgesOf(const QString& text) const {
+QList<qreal> ClockView::EdgesOf(const QString& text, bool byCharacter) const {
   QList<qreal> edges{0};
-  if (DrawnByCharacter(text)) {
+  if (byCharacter) {
     for (const QChar c : text) edges << edges.back() + GlyphOf(c).advance;
   } else {
     edges << QFontMetricsF(font()).horizontalAdvance(text);
@@ -63,7 +63,7 @@ void ClockView::ShowTime(const QString& text) {
   if (text == text_) return;
   const bool sameLength = text.size() == text_.size();
   const bool byCharacter = DrawnByCharacter(text);
-  QList<qreal> edges = EdgesOf(text);
+  QList<qreal> edges = EdgesOf(text, byCharacter);
   // Where the characters keep their places, only the changed ones are
   // repainted: a second's change repaints its last digit.
   if (sameLength && byCharacter && byCharacter_ && edges == edges_) {
@@ -104,7 +104,7 @@ void ClockView::paintEvent(QPaintEvent* event) {
 void ClockView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     glyphs_.clear();
-    edges_ = EdgesOf(text_);
+    edges_ = EdgesOf(text_, byCharacter_);
     resize(sizeHint());
     update();
   }

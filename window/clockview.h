@@ -36,8 +36,8 @@ class ClockView final : public QWidget {
   // letters that join no neighbour. Anything else is laid out whole.
   static bool DrawnByCharacter(const QString& text);
   // Where each character of `text` begins, and where the last one ends;
-  // a text laid out whole is one span.
-  QList<qreal> EdgesOf(const QString& text) const;
+  // a text laid out whole (`byCharacter` false) is one span.
+  QList<qreal> EdgesOf(const QString& text, bool byCharacter) const;
 
   QString text_;
   bool byCharacter_ = true;  // whether text_ is drawn a character at a time

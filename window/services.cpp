@@ -118,9 +118,9 @@ std::string LocaleTimeFormat::TimeOfDay(int msOfDay) {
   const int batch = unitMs_ >= 1000 ? 60 : 1;
   texts_.clear();
   firstUnit_ = unit;
-  texts_.push_back(
-      locale_.toString(QTime::fromMSecsSinceStartOfDay(msOfDay), format_).toStdString());
-  for (int i = 1; i < batch && qint64{unit + i} * unitMs_ < kMsPerDay; ++i) {
+  // A unit's text is that of its start: the format shows nothing finer.
+  // The text asked for is always made, the following ones up to midnight.
+  for (int i = 0; i < batch && (i == 0 || qint64{unit + i} * unitMs_ < kMsPerDay); ++i) {
     const QTime start = QTime::fromMSecsSinceStartOfDay((unit + i) * unitMs_);
     texts_.push_back(locale_.toString(start, format_).toStdString());
   }
