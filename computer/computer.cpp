@@ -3,49 +3,37 @@
 
 namespace tictac {
 
-int Computer::ChooseComputerMove(char own, char opp, Variant variant) const {
-  const Board& board = game_.state().board;
-  const Services& services = game_.services();
-  const int cell = BookMove(board, book_, services.random);
-  if (cell != 0) return cell;
-  return ChooseMove(board, own, opp, variant, services.controls.Intelligence(), services.random);
+int computerMove(const Board& board, Mark own, Variant variant, int intelligence,
+                 Random& random) {
+  if (const int index = bookMove(board, random); index >= 0) return index;
+  return chooseMove(board, own, variant, intelligence, random);
 }
 
-void Computer::ComputerTurn() {
-  game_.ShowClock();
-  if (!game_.state().computerToMove) return;
-  game_.PlayComputerMove(ChooseComputerMove(kCircle, kCross, Variant::kInteractive));
+bool playComputerTurn(Game& game, int intelligence, Random& random) {
+  if (game.state().phase != Phase::CircleToMove) return false;
+  game.placeMark(
+      computerMove(game.state().board, Mark::Circle, Variant::Interactive, intelligence, random));
+  return true;
 }
 
-void Computer::RunSeries() {
-  if (!game_.EnterSeries()) return;
-  do {
-    PlaySeries();
-  } while (game_.SeriesWanted());
-  game_.FinishSeriesRuns();
-}
-
-void Computer::PlaySeries() {
-  const GameState& state = game_.state();
-  GameView& view = game_.services().view;
-
-  game_.StartSeries();
-  do {
-    game_.StartSeriesGame();
-    // A finished line does not end a series game: it is played out until
-    // the board is full. The circle always opens.
-    do {
-      game_.PutSeriesMark(ChooseComputerMove(kCircle, kCross, Variant::kSeriesCircle), kCircle);
-      if (!HasEmptyCell(state.board)) break;
-      game_.PutSeriesMark(ChooseComputerMove(kCross, kCircle, Variant::kSeriesCross), kCross);
-      game_.RepaintBoardView();
-      view.ProcessPendingEvents();
-    } while (HasEmptyCell(state.board));
-
-    game_.ScoreSeriesGame();
-    view.ProcessPendingEvents();
-  } while (!state.seriesIdle && state.draws != kSeriesDrawLimit);
-  game_.EndSeries();
+SeriesStep playSeriesStep(Game& game, int intelligence, Random& random) {
+  SeriesStep step;
+  if (!game.isSeriesRunning()) return step;
+  const Board& board = game.state().board;
+  if (!hasEmptyCell(board)) game.startSeriesGame();
+  game.putSeriesMark(
+      computerMove(board, Mark::Circle, Variant::SeriesCircle, intelligence, random),
+      Mark::Circle);
+  if (hasEmptyCell(board)) {
+    game.putSeriesMark(
+        computerMove(board, Mark::Cross, Variant::SeriesCross, intelligence, random),
+        Mark::Cross);
+    step.boardShown = true;
+  }
+  if (hasEmptyCell(board)) return step;
+  step.scored = true;
+  step.ended = game.scoreSeriesGame();
+  return step;
 }
 
 }  // namespace tictac

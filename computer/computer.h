@@ -1,38 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The computer's turns: the circle's reply on each timer tick of an
-// interactive game, and the computer-against-computer series. It chooses
-// the moves; the game writes them.
+// The computer's turns: the circle's reply in an interactive game, and the
+// computer-against-computer series, one step at a time. The moves come
+// from the opening book, else from the selector; the game writes them.
 #pragma once
 
 #include "computer/book.h"
 #include "computer/selector.h"
 #include "game/game.h"
+#include "game/random.h"
 
 namespace tictac {
 
-// A series ends by itself once this many draws have been counted.
-inline constexpr int kSeriesDrawLimit = 9999;
+// The book's answer to the board, else the selector's: a cell index, or -1
+// on a full board.
+int computerMove(const Board& board, Mark own, Variant variant, int intelligence,
+                 Random& random);
 
-class Computer {
- public:
-  Computer(Game& game, const BookItems& book) : game_(game), book_(book) {}
+// The circle's reply while it is to move in an interactive game, which may
+// end the game. False when it was not the circle's turn.
+bool playComputerTurn(Game& game, int intelligence, Random& random);
 
-  // One tick of the 50 ms timer: refresh the clock and, when the circle is
-  // to move, play its move from the book or the selector.
-  void ComputerTurn();
-
-  // "Computer gegen Computer": starts a series, or asks the running one to
-  // stop after its current game. The series runs right here, pumping the
-  // window's events after every pair of moves and after every game.
-  void RunSeries();
-
- private:
-  void PlaySeries();
-  // The book's answer to the board, else the selector's: 0 for none.
-  int ChooseComputerMove(char own, char opp, Variant variant) const;
-
-  Game& game_;
-  const BookItems& book_;
+// What one step of a series changed, for the window to show.
+struct SeriesStep {
+  // The board shows a new position. Not when the circle's move filled it:
+  // that last circle shows with the next repaint.
+  bool boardShown = false;
+  // A game was finished and counted.
+  bool scored = false;
+  // The series is over: asked to stop, or at the draw limit.
+  bool ended = false;
 };
+
+// One step of a running series: a new game begun if the last one is over,
+// the circle's move and the cross's reply, and once the board is full the
+// game counted. The circle always opens, and a finished line does not end a
+// series game: it is played out until the board is full. Nothing while no
+// series runs.
+SeriesStep playSeriesStep(Game& game, int intelligence, Random& random);
 
 }  // namespace tictac

@@ -4,24 +4,24 @@
 #pragma once
 
 #include "game/board.h"
-#include "game/platform.h"
+#include "game/random.h"
 
 namespace tictac {
 
 // Who asks. The interactive circle blocks one extra pattern (crosses on 3 and
 // 7 make it take cell 2); the two series sides do not.
-enum class Variant { kInteractive, kSeriesCircle, kSeriesCross };
+enum class Variant { Interactive, SeriesCircle, SeriesCross };
 
-// The cell 1..9 named by the first rule that fires, or 0 when none does.
-int RuleMove(const Board& board, char own, char opp, Variant variant);
+// The cell index named by the first rule that fires for the side playing
+// `own`, or -1 when none does.
+int ruleMove(const Board& board, Mark own, Variant variant);
 
-// A uniformly random empty cell, or 0 on a full board.
-int RandomMove(const Board& board, Random& random);
+// A uniformly random empty cell, or -1 on a full board.
+int randomMove(const Board& board, Random& random);
 
 // The rules with probability intelligence / 100 (as typed: above 100 always,
 // below 0 never), otherwise or when no rule fires a random empty cell.
-// Returns 0 only on a full board. Never writes the board.
-int ChooseMove(const Board& board, char own, char opp, Variant variant, int intelligence,
-               Random& random);
+// Returns -1 only on a full board. Never writes the board.
+int chooseMove(const Board& board, Mark own, Variant variant, int intelligence, Random& random);
 
 }  // namespace tictac

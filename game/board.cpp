@@ -5,23 +5,41 @@
 
 namespace tictac {
 
-bool HasLine(const Board& board, char mark) {
+bool hasLine(const Board& board, Mark mark) {
   return std::any_of(kLines.begin(), kLines.end(), [&](const auto& line) {
-    return board[line[0] - 1] == mark && board[line[1] - 1] == mark && board[line[2] - 1] == mark;
+    return board[line[0]] == mark && board[line[1]] == mark && board[line[2]] == mark;
   });
 }
 
-bool HasEmptyCell(const Board& board) { return board.find(kEmpty) != Board::npos; }
-
-Result BoardResult(const Board& board) {
-  if (HasLine(board, kCross)) return Result::kCrossWin;
-  if (HasLine(board, kCircle)) return Result::kCircleWin;
-  if (!HasEmptyCell(board)) return Result::kDraw;
-  return Result::kOpen;
+bool hasEmptyCell(const Board& board) {
+  return std::find(board.begin(), board.end(), Mark::Empty) != board.end();
 }
 
-bool IsWellFormed(const Board& board) {
-  return board.size() == 9 && board.find_first_not_of("012") == Board::npos;
+Result boardResult(const Board& board) {
+  if (hasLine(board, Mark::Cross)) return Result::CrossWin;
+  if (hasLine(board, Mark::Circle)) return Result::CircleWin;
+  if (!hasEmptyCell(board)) return Result::Draw;
+  return Result::Open;
+}
+
+std::optional<Board> boardFromText(std::string_view text) {
+  if (text.size() != kCellCount) return std::nullopt;
+  Board board{};
+  for (int i = 0; i < kCellCount; ++i) {
+    switch (text[i]) {
+      case '0': board[i] = Mark::Empty; break;
+      case '1': board[i] = Mark::Cross; break;
+      case '2': board[i] = Mark::Circle; break;
+      default: return std::nullopt;
+    }
+  }
+  return board;
+}
+
+std::string boardText(const Board& board) {
+  std::string text(kCellCount, '0');
+  for (int i = 0; i < kCellCount; ++i) text[i] = static_cast<char>('0' + static_cast<int>(board[i]));
+  return text;
 }
 
 }  // namespace tictac

@@ -1,48 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 3 x 3 board as nine characters, and the lines that win it.
+// The 3 x 3 board, its cells and the lines that win it.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tictac {
 
-// Character n (1..9) is cell n: '0' empty, '1' cross, '2' circle. Cells run
-// down the columns: 1 2 3 is the left column, 1 4 7 the top row. The opening
-// book matches boards as text, so this encoding is part of the interface.
-using Board = std::string;
+enum class Mark : std::uint8_t { Empty, Cross, Circle };
 
-inline constexpr char kEmpty = '0';
-inline constexpr char kCross = '1';
-inline constexpr char kCircle = '2';
-inline const Board kEmptyBoard = "000000000";
+constexpr Mark opponent(Mark mark) { return mark == Mark::Cross ? Mark::Circle : Mark::Cross; }
 
-// Zero-based column and row of cell n (1..9); column 0 is the left one,
-// row 0 the top one.
-constexpr int CellColumn(int n) { return (n - 1) / 3; }
-constexpr int CellRow(int n) { return (n - 1) % 3; }
+// Cell index i (0..8) is the cell numbered i + 1 on screen. The numbers run
+// down the columns: 1 2 3 is the left column, 1 4 7 the top row.
+using Board = std::array<Mark, 9>;
+inline constexpr Board kEmptyBoard{};
+inline constexpr int kCellCount = 9;
 
-// The eight lines, in the order the line test walks them.
+// Column 0 is the left one, row 0 the top one.
+constexpr int cellColumn(int index) { return index / 3; }
+constexpr int cellRow(int index) { return index % 3; }
+constexpr int cellIndex(int column, int row) { return column * 3 + row; }
+
+// The eight lines as cell indices, in the order the line test walks them.
 inline constexpr std::array<std::array<int, 3>, 8> kLines{{
-    {1, 2, 3},
+    {0, 1, 2},
+    {0, 3, 6},
+    {0, 4, 8},
     {1, 4, 7},
-    {1, 5, 9},
+    {2, 4, 6},
     {2, 5, 8},
-    {3, 5, 7},
-    {3, 6, 9},
-    {7, 8, 9},
-    {4, 5, 6},
+    {6, 7, 8},
+    {3, 4, 5},
 }};
 
-enum class Result { kCrossWin, kCircleWin, kDraw, kOpen };
+enum class Result : std::uint8_t { Open, CrossWin, CircleWin, Draw };
 
 // True when some line holds `mark` in all three cells.
-bool HasLine(const Board& board, char mark);
-bool HasEmptyCell(const Board& board);
+bool hasLine(const Board& board, Mark mark);
+bool hasEmptyCell(const Board& board);
 // The cross is tested first, so a board with lines for both is a cross win.
-Result BoardResult(const Board& board);
+Result boardResult(const Board& board);
 
-// True for exactly nine characters, each '0', '1' or '2'.
-bool IsWellFormed(const Board& board);
+// A board written as the game's nine digits, cell 1 first: '0' empty,
+// '1' cross, '2' circle ("000010000" is a lone cross in the centre).
+// Nothing for a text of another length or with other characters.
+std::optional<Board> boardFromText(std::string_view text);
+std::string boardText(const Board& board);
 
 }  // namespace tictac

@@ -1,142 +1,96 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game state of the whole run and what happens to it: start, new games,
-// moves, evaluation and scoring.
+// The state of the whole run and every operation that changes it: new
+// games, the player's moves and their evaluation, and the series' games
+// and their count. The window calls these and shows what the state holds.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "game/board.h"
-#include "game/platform.h"
 
 namespace tictac {
 
-inline const std::string kTextCrossWins = "Gratulation!";
-inline const std::string kTextCircleWins = "Schade!";
-inline const std::string kTextDraw = "Unentschieden";
+enum class Phase : std::uint8_t {
+  // No game in progress: before the first one, after a result, after a series.
+  Over,
+  // An interactive game; a click plays for the side to move.
+  CrossToMove,
+  CircleToMove,
+  // Computer against computer, game after game.
+  Series,
+  // Asked to stop: the series ends once its current game is scored.
+  SeriesStopping,
+};
 
-// A request that arrives while a stopped series is still finishing its game
-// and waits for the series loop to end.
-enum class Deferred { kNone, kNewGame, kSeries };
+// What was asked for while a stopped series was finishing its game; it
+// starts once the series has ended.
+enum class Request : std::uint8_t { None, NewGame, Series };
+
+struct Score {
+  int crossWins = 0;
+  int draws = 0;
+  int circleWins = 0;
+  bool operator==(const Score&) const = default;
+};
 
 struct GameState {
   Board board = kEmptyBoard;
-  // Interactive game: the circle (computer) moves next.
-  bool computerToMove = false;
-  // No series is running, or the running one has been asked to stop.
-  bool seriesIdle = false;
-  // Tick count at the start of the current interactive game.
-  std::uint32_t startTick = 0;
-  // Tick count the clock's text was last made from.
-  std::uint32_t clockShownAt = 0;
-  std::int32_t crossWins = 0;
-  std::int32_t circleWins = 0;
-  std::int32_t draws = 0;
-  // An interactive game is in progress; the 50 ms timer runs exactly then.
-  bool gameActive = false;
-  std::string resultText;
-
-  // The series loop is on the stack. Unlike seriesIdle, this stays true
-  // until the loop has returned, even after a stop request.
-  bool seriesRunning = false;
-  Deferred deferred = Deferred::kNone;
-  // The window is closing; nothing new may start.
-  bool closing = false;
+  Phase phase = Phase::Over;
+  // The result of the last interactive game; Open while none is shown.
+  Result result = Result::Open;
+  // Kept over all interactive games of the run; a series starts from zero.
+  Score score;
+  Request queued = Request::None;
 };
 
-struct Services {
-  Random& random;
-  TickCounter& ticks;
-  Controls& controls;
-  TimeFormat& timeFormat;
-  GameView& view;
-};
+// A series ends by itself once this many draws have been counted.
+inline constexpr int kSeriesDrawLimit = 9999;
 
-// Milliseconds since midnight of the clock showing `now - start`: the
-// difference is taken as a signed 32-bit number, turned into a fraction of a
-// day, and shown as a time of day, so the clock wraps after 24 hours.
-int ElapsedMsOfDay(std::uint32_t now, std::uint32_t start);
-
-// "HH:MM:SS", 24-hour; the headless stand-in for the locale's format.
-class TwentyFourHourFormat final : public TimeFormat {
- public:
-  std::string TimeOfDay(int msOfDay) override;
-  int MsUntilChange(int msOfDay) override { return 1000 - msOfDay % 1000; }
-};
-
-// The game's state and every operation that changes it; nothing else
-// writes the board, the flags or the counts.
 class Game {
  public:
-  explicit Game(const Services& services) : services_(services) {}
+  const GameState& state() const { return m_state; }
+  bool isActive() const;
+  bool isSeriesRunning() const;
+  // The mark the side to move plays: a cross or a circle while a game is
+  // active, Empty otherwise.
+  Mark markToMove() const;
 
-  const GameState& state() const { return state_; }
-  const Services& services() const { return services_; }
+  // "Neues Spiel", with "Computer beginnt" as it stands now. While a series
+  // runs this only asks it to stop; while a stopped one finishes its game,
+  // the new game waits for it.
+  void newGame(bool computerBegins);
+  // A click on cell `index` for the side to move, then the hand-over and
+  // the evaluation. Ignored outside an interactive game; an index outside
+  // 0..8 or an occupied cell places nothing. True when a mark was placed.
+  bool placeMark(int index);
 
-  // The start of a run: seed the generator, empty the board, zero the counts.
-  void StartRun();
-  // The run's first game, once there is a board to play it on.
-  void StartFirstGame();
-  // "Neues Spiel". While a series runs this only asks it to stop.
-  void NewGame();
-  // A click on cell index + 1 (index 0..8) for the side to move. Anything
-  // outside 0..8 or an occupied cell writes nothing but still repaints.
-  void PlaceMark(int index);
-  // The board view's repaint: draw the board, evaluate while a game is
-  // active, then draw the score. Every change of the board ends here.
-  void RepaintBoardView();
-  // Scores a finished interactive game once and ends it.
-  void ScoreFinishedGame();
-  std::string ElapsedText(std::uint32_t now) const;
-  // Shows the clock of the current game as it reads now.
-  void ShowClock();
-  // Milliseconds from tick count `now` until the clock's text may next
-  // differ from the text it has at `now`; at least 1.
-  int MsUntilClockChanges(std::uint32_t now) const;
+  // "Computer gegen Computer". True when a series starts now: the counts
+  // zeroed and the board emptied. Otherwise the press asked the running
+  // series to stop, or waits for the stopped one to end.
+  bool pressSeries();
+  // A series side's move onto an empty cell; no evaluation, for a series
+  // game is played out until the board is full.
+  void putSeriesMark(int index, Mark mark);
+  // The next game of the series begins on an empty board.
+  void startSeriesGame();
+  // Counts the finished series game; a board with lines for both sides
+  // counts for the cross. True when the series has ended with it: it was
+  // asked to stop, or the draws have reached the limit.
+  bool scoreSeriesGame();
+  // What was asked for while the last series finished, now to be done;
+  // the request is gone from the state.
+  Request takeQueued();
 
-  // The computer's move in an interactive game: the circle on `cell`
-  // (1..9; 0 for none), the board repainted and evaluated, and the move
-  // handed back, even when this move ended the game.
-  void PlayComputerMove(int cell);
-
-  // "Computer gegen Computer" pressed. True when a series is to run now and
-  // the caller runs it: StartSeries(), its games, EndSeries(), then
-  // FinishSeriesRuns(). False when the press only asked the running series
-  // to stop, or was put off until that series has returned.
-  bool EnterSeries();
-  // The start of one series: the caption, no interactive game, counts zeroed.
-  void StartSeries();
-  // The start of one of its games: an empty board, no result shown.
-  void StartSeriesGame();
-  // A series side's move: `mark` on `cell` (1..9; 0 for none), no repaint.
-  void PutSeriesMark(int cell, char mark);
-  // Counts the finished series game and shows the score.
-  void ScoreSeriesGame();
-  // The end of one series: the caption back, the series idle.
-  void EndSeries();
-  // True when a series was asked for while the last one was finishing, and
-  // is to be played now.
-  bool SeriesWanted();
-  // The series loop has returned: a new game asked for meanwhile starts.
-  void FinishSeriesRuns();
-
-  // Puts a position on the board with the side given to move, scoring
-  // nothing: for tests and tools that start from a chosen position.
-  void SetUpPosition(const Board& board, bool computerToMove);
-
-  // The window is closing: a running series stops after its current game,
-  // and nothing deferred is started any more.
-  void Close();
+  // Puts a position on the board in `phase`, scoring nothing: for tests
+  // and tools that start from a chosen position.
+  void setUpPosition(const Board& board, Phase phase);
 
  private:
-  void SetGameActive(bool active);
-  void SetResultText(const std::string& text);
-  // Adds a finished game to its counter; false for an open board. Both the
-  // interactive games and the series count here.
-  bool Count(Result result);
+  // Ends the interactive game when the board has a result, and counts it.
+  void evaluate();
+  void count(Result result);
 
-  Services services_;
-  GameState state_;
+  GameState m_state;
 };
 
 }  // namespace tictac

@@ -5,19 +5,17 @@
 
 namespace tictac {
 
-void MersenneRandom::Randomize() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  engine_.seed(static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-}
+MersenneRandom::MersenneRandom()
+    : m_engine(static_cast<std::uint32_t>(
+          std::chrono::system_clock::now().time_since_epoch().count())) {}
 
-double MersenneRandom::Real() {
+double MersenneRandom::real() {
   // A 32-bit draw times 2^-32 is exact in a double and at most
   // (2^32 - 1) / 2^32, so it is never 1; uniform_real_distribution can round
   // up to its upper bound.
-  return engine_() * 0x1.0p-32;
+  return m_engine() * 0x1.0p-32;
 }
 
-int MersenneRandom::Below(int k) { return std::uniform_int_distribution<int>(0, k - 1)(engine_); }
+int MersenneRandom::below(int k) { return std::uniform_int_distribution<int>(0, k - 1)(m_engine); }
 
 }  // namespace tictac
