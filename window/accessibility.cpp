@@ -9,9 +9,8 @@
 #include "window/announcer.h"
 #include "window/boardaccessible.h"
 #include "window/boardview.h"
-#include "window/clockview.h"
+#include "window/clock.h"
 #include "window/scoreview.h"
-#include "window/spokentext.h"
 
 namespace tictac {
 
@@ -20,41 +19,13 @@ namespace {
 // Which of the plain widgets below a widget is read as; the program's own
 // views are known by their classes.
 constexpr const char* kKindProperty = "tictacAccessibleKind";
-enum class Kind { kNone, kWindow, kPanel, kStatusLine };
+enum class Kind { None, Window, StatusLine };
 
-Kind KindOf(QObject* object) { return static_cast<Kind>(object->property(kKindProperty).toInt()); }
+Kind kindOf(QObject* object) { return static_cast<Kind>(object->property(kKindProperty).toInt()); }
 
-void SetKind(QWidget* widget, Kind kind) {
+void setKind(QWidget* widget, Kind kind) {
   widget->setProperty(kKindProperty, static_cast<int>(kind));
 }
-
-// A panel listing only the children it shows: a hidden control, which no
-// one sees or reaches by keyboard, has no place in a screen reader's tree.
-class PanelAccessible final : public QAccessibleWidget {
- public:
-  explicit PanelAccessible(QWidget* panel) : QAccessibleWidget(panel) {}
-
-  int childCount() const override { return static_cast<int>(Shown().size()); }
-  QAccessibleInterface* child(int index) const override {
-    const QList<QWidget*> shown = Shown();
-    if (index < 0 || index >= shown.size()) return nullptr;
-    return QAccessible::queryAccessibleInterface(shown[index]);
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    if (!child || !child->object()) return -1;
-    return static_cast<int>(Shown().indexOf(qobject_cast<QWidget*>(child->object())));
-  }
-
- private:
-  QList<QWidget*> Shown() const {
-    QList<QWidget*> shown;
-    for (QObject* o : widget()->children()) {
-      auto* w = qobject_cast<QWidget*>(o);
-      if (w && !w->isWindow() && !w->isHidden()) shown.append(w);
-    }
-    return shown;
-  }
-};
 
 // A drawn view read as a label: its text is its description.
 class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -77,9 +48,9 @@ class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTex
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int) override {}
   QString text(int startOffset, int endOffset) const override {
-    return Text().mid(startOffset, endOffset - startOffset);
+    return viewText().mid(startOffset, endOffset - startOffset);
   }
-  int characterCount() const override { return static_cast<int>(Text().size()); }
+  int characterCount() const override { return static_cast<int>(viewText().size()); }
   // The drawn view has no glyphs for its text: the characters are laid out
   // in a row over the whole view, so that a screen reader's review of the
   // screen finds the text, as one line, where the view is.
@@ -107,20 +78,7 @@ class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTex
   using QAccessibleWidget::text;
 
  private:
-  QString Text() const { return widget()->accessibleDescription(); }
-};
-
-// The clock reads as a time, worked out only when a reader asks: the text
-// changes every second, mostly with no reader listening.
-class ClockAccessible final : public QAccessibleWidget {
- public:
-  explicit ClockAccessible(ClockView* clock) : QAccessibleWidget(clock, QAccessible::StaticText) {}
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name)
-      return SpokenClock(static_cast<const ClockView*>(widget())->ShownText());
-    return QAccessibleWidget::text(t);
-  }
+  QString viewText() const { return widget()->accessibleDescription(); }
 };
 
 // Shows nothing; reads as a notification named for its last announcement.
@@ -130,45 +88,56 @@ class AnnouncerAccessible final : public QAccessibleWidget {
       : QAccessibleWidget(widget, QAccessible::Notification) {}
 };
 
-QAccessibleInterface* Factory(const QString&, QObject* object) {
-  if (auto* board = qobject_cast<BoardView*>(object)) return NewBoardAccessible(board);
+QAccessibleInterface* factory(const QString& key, QObject* object) {
+  if (auto* board = qobject_cast<BoardView*>(object)) return newBoardAccessible(board);
   if (auto* score = qobject_cast<ScoreView*>(object)) return new TextViewAccessible(score);
-  if (auto* clock = qobject_cast<ClockView*>(object)) return new ClockAccessible(clock);
+  if (QAccessibleInterface* clock = clockAccessible(key, object)) return clock;
   if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
-  switch (KindOf(widget)) {
-    case Kind::kWindow: return new QAccessibleWidget(widget, QAccessible::Window);
-    case Kind::kPanel: return new PanelAccessible(widget);
-    case Kind::kStatusLine: return new QAccessibleWidget(widget, QAccessible::StatusBar);
-    case Kind::kNone: break;
+  switch (kindOf(widget)) {
+    case Kind::Window: return new QAccessibleWidget(widget, QAccessible::Window);
+    case Kind::StatusLine: return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    case Kind::None: break;
   }
   return nullptr;
 }
 
 }  // namespace
 
-void InstallAccessibleFactory() {
+void installAccessibleFactory() {
   static const bool kInstalled = [] {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(factory);
     return true;
   }();
   (void)kInstalled;
 }
 
-void MakeWindowAccessible(QWidget* window) {
-  InstallAccessibleFactory();
-  SetKind(window, Kind::kWindow);
+void makeWindowAccessible(QWidget* window) {
+  installAccessibleFactory();
+  setKind(window, Kind::Window);
 }
 
-void MakePanelAccessible(QWidget* panel) {
-  InstallAccessibleFactory();
-  SetKind(panel, Kind::kPanel);
+void makeStatusLineAccessible(QWidget* line) {
+  installAccessibleFactory();
+  setKind(line, Kind::StatusLine);
 }
 
-void MakeStatusLineAccessible(QWidget* line) {
-  InstallAccessibleFactory();
-  SetKind(line, Kind::kStatusLine);
+void setTextViewText(QWidget* view, const QString& text) {
+  const QString old = view->accessibleDescription();
+  if (old == text) return;
+  // Sends the description's change notice itself.
+  view->setAccessibleDescription(text);
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextUpdateEvent event(view, 0, old, text);
+  QAccessible::updateAccessibility(&event);
+}
+
+void notifyCellChanged(BoardView* board, int index) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(board, QAccessible::NameChanged);
+  event.setChild(index);
+  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace tictac

@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader learns of the window: a frame; the side panel
-// without its hidden controls; the board as a table of cells (see
-// boardaccessible.h); the tally as text; and the announcer's notices on a status line.
+// What a screen reader learns of the window: a frame; the board as a table
+// of cells (see boardaccessible.h); the clock as a time; the tally as text;
+// and the announcer's notices on a status line.
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace tictac {
 
+class BoardView;
+
 // Makes the accessibility layer describe the program's own views by what
 // they show. Before the first query for a view's interface, which Qt makes
 // once and keeps: the window does it first thing.
-void InstallAccessibleFactory();
+void installAccessibleFactory();
 
 // The program's top-level window, read as a frame rather than a filler.
-void MakeWindowAccessible(QWidget* window);
-// A panel whose hidden children stay out of the tree.
-void MakePanelAccessible(QWidget* panel);
+void makeWindowAccessible(QWidget* window);
 // A status line: notices inside it are read without their role's name
 // (Orca says "Benachrichtigung" before every other notification, which
 // doubles the time a short reply takes to hear).
-void MakeStatusLineAccessible(QWidget* line);
+void makeStatusLineAccessible(QWidget* line);
+
+// Sets the text of a view read as a label, its accessible description,
+// and tells assistive technology of the change.
+void setTextViewText(QWidget* view, const QString& text);
+// Tells assistive technology that the board's cell `index` has changed.
+void notifyCellChanged(BoardView* board, int index);
 
 }  // namespace tictac

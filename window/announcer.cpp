@@ -2,135 +2,122 @@
 #include "window/announcer.h"
 
 #include <QAccessible>
-#include <QStringList>
-#include <QTimer>
 
+#include "window/accessibility.h"
 #include "window/boardview.h"
 #include "window/scoreview.h"
 #include "window/spokentext.h"
 
 namespace tictac {
 
-Announcer::Announcer(const GameState& state, BoardView& board, ScoreView& score, QWidget* parent)
-    : QWidget(parent), state_(state), board_(board), score_(score), gapTimer_(new QTimer(this)) {
+Announcer::Announcer(const Game& game, BoardView& board, ScoreView& score, QWidget* parent)
+    : QWidget(parent), m_game(game), m_board(board), m_score(score) {
   setGeometry(0, 0, 0, 0);
-  gapTimer_->setSingleShot(true);
-  connect(gapTimer_, &QTimer::timeout, this, [this] { Tell(); });
+  m_gapTimer.setSingleShot(true);
+  connect(&m_gapTimer, &QTimer::timeout, this, [this] { tell(); });
 }
 
-void Announcer::TellSoon() {
-  if (!state_.seriesRunning || !sinceNotice_.isValid() ||
-      sinceNotice_.elapsed() >= kSeriesNoticeGapMs) {
-    Tell();
+void Announcer::tellSoon() {
+  if (!m_game.isSeriesRunning() || !m_sinceNotice.isValid() ||
+      m_sinceNotice.elapsed() >= kSeriesNoticeGapMs) {
+    tell();
     return;
   }
-  if (!gapTimer_->isActive())
-    gapTimer_->start(kSeriesNoticeGapMs - static_cast<int>(sinceNotice_.elapsed()));
+  if (!m_gapTimer.isActive())
+    m_gapTimer.start(kSeriesNoticeGapMs - static_cast<int>(m_sinceNotice.elapsed()));
 }
 
-void Announcer::Tell() {
-  gapTimer_->stop();
-  sinceNotice_.start();
+void Announcer::tell() {
+  m_gapTimer.stop();
+  m_sinceNotice.start();
+  const GameState& state = m_game.state();
+  const bool series = m_game.isSeriesRunning();
   // A series plays faster than anyone listens: only its counts are told,
   // also when its last moves are told after it has ended.
-  const bool interactive = !state_.seriesRunning &&
-                           (state_.gameActive || !state_.resultText.empty());
+  const bool interactive = !series && (m_game.isActive() || state.result != Result::Open);
   // A stopped series still finishing its game holds the new game back.
-  if (newGame_ && !state_.seriesRunning) {
-    pending_.clear();
-    speaking_.clear();
-    pending_ << QStringLiteral("Neues Spiel");
-    newGame_ = false;
+  if (m_newGame && !series) {
+    m_pending.clear();
+    m_speaking.clear();
+    m_pending << QStringLiteral("Neues Spiel");
+    m_newGame = false;
   }
   bool circleMoved = false;
-  for (int n = 1; n <= 9; ++n) {
-    const char mark = state_.board[n - 1];
-    if (mark == toldBoard_[n - 1]) continue;
-    board_.NotifyCellChanged(n);
-    circleMoved = circleMoved || mark == kCircle;
-    if (interactive && mark != kEmpty)
-      pending_ << QStringLiteral("%1 %2").arg(MarkName(mark)).arg(n);
+  for (int i = 0; i < kCellCount; ++i) {
+    const Mark mark = state.board[i];
+    if (mark == m_toldBoard[i]) continue;
+    notifyCellChanged(&m_board, i);
+    circleMoved = circleMoved || mark == Mark::Circle;
+    if (interactive && mark != Mark::Empty)
+      m_pending << QStringLiteral("%1 %2").arg(markName(mark)).arg(i + 1);
   }
-  toldBoard_ = state_.board;
-  score_.TellTally();
+  m_toldBoard = state.board;
+  setTextViewText(&m_score, tallyText(state.score));
   QString result;
-  if (state_.resultText != toldResult_) {
-    toldResult_ = state_.resultText;
-    if (interactive && !state_.resultText.empty()) {
+  if (state.result != m_toldResult) {
+    m_toldResult = state.result;
+    if (interactive && state.result != Result::Open) {
       // The tally after the result, a sentence of its own.
-      result = QString::fromStdString(state_.resultText);
+      result = resultText(state.result);
       result += (result.back().isLetterOrNumber() ? QStringLiteral(". ") : QStringLiteral(" ")) +
-                SpokenTally();
+                spokenTally();
     }
   }
   // The circle's reply is due within a tick: it is told with the move.
-  if (result.isEmpty() && !circleMoved && state_.gameActive && state_.computerToMove) return;
+  if (result.isEmpty() && !circleMoved && state.phase == Phase::CircleToMove) return;
   // Moves that came while the last ones were still being spoken cut them
   // short: they are said again before the new ones.
-  if (!speaking_.isEmpty() && sinceMoves_.isValid() && sinceMoves_.elapsed() < movesSpokenMs_)
-    pending_ = speaking_ + pending_;
-  QString text = pending_.join(QStringLiteral(", "));
-  speaking_ = result.isEmpty() ? pending_ : QStringList();
-  pending_.clear();
-  // About as long as a screen reader takes to say it at its usual rate,
-  // after the notice's role name.
-  sinceMoves_.start();
-  movesSpokenMs_ = 1500 + 70 * text.size();
+  if (!m_speaking.isEmpty() && m_sinceMoves.isValid() && m_sinceMoves.elapsed() < m_movesSpokenMs)
+    m_pending = m_speaking + m_pending;
+  QString text = m_pending.join(QStringLiteral(", "));
+  m_speaking = result.isEmpty() ? m_pending : QStringList();
+  m_pending.clear();
+  // About as long as a screen reader takes to say it at its usual rate.
+  m_sinceMoves.start();
+  m_movesSpokenMs = 1500 + 70 * text.size();
   if (!result.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + result;
-  if (!text.isEmpty()) Announce(text);
+  if (!text.isEmpty()) announce(text);
 }
 
-void Announcer::NoteStopRequest() {
-  if (state_.seriesRunning && !state_.seriesIdle) seriesStopAsked_ = true;
+void Announcer::noteStopRequest() {
+  if (m_game.state().phase == Phase::Series) m_seriesStopAsked = true;
 }
 
-void Announcer::NewGamePressed() {
-  NoteStopRequest();
-  if (!seriesStopAsked_) newGame_ = true;
+void Announcer::newGamePressed() {
+  noteStopRequest();
+  if (!m_seriesStopAsked) m_newGame = true;
 }
 
-void Announcer::SeriesPressed() { NoteStopRequest(); }
+void Announcer::seriesPressed() { noteStopRequest(); }
 
-void Announcer::SeriesShown(bool running) {
-  if (running == seriesShownRunning_) return;
-  seriesShownRunning_ = running;
+void Announcer::seriesShown(bool running) {
+  if (running == m_seriesShownRunning) return;
+  m_seriesShownRunning = running;
   if (running) {
-    TellSeriesStarted();
-  } else if (seriesStopAsked_) {
-    TellSeriesStopped();
+    m_pending.clear();
+    announce(QStringLiteral("Computer gegen Computer gestartet"));
+  } else if (m_seriesStopAsked) {
+    announce(QStringLiteral("Computer gegen Computer abgebrochen"));
   } else {
-    TellSeriesEnded();
+    announce(QStringLiteral("Computer gegen Computer beendet. ") + spokenTally());
   }
-  if (!running) seriesStopAsked_ = false;
+  if (!running) m_seriesStopAsked = false;
 }
 
-void Announcer::TellSeriesStarted() {
-  pending_.clear();
-  Announce(QStringLiteral("Computer gegen Computer gestartet"));
-}
-
-void Announcer::TellSeriesStopped() {
-  Announce(QStringLiteral("Computer gegen Computer abgebrochen"));
-}
-
-void Announcer::TellSeriesEnded() {
-  Announce(QStringLiteral("Computer gegen Computer beendet. ") + SpokenTally());
-}
-
-QString Announcer::SpokenTally() const {
+QString Announcer::spokenTally() const {
   // Moves are told as short as "Kreuz 3, Kreis 5", so that a reply is
   // heard within moments of the key even after Orca has echoed it; the word
   // "Stand" keeps the counts from sounding like moves.
-  return QStringLiteral("Stand ") + score_.TallyText();
+  return QStringLiteral("Stand ") + tallyText(m_game.state().score);
 }
 
-void Announcer::TellKeyHelpOnce(const QString& help) {
-  if (keyHelpTold_) return;
-  keyHelpTold_ = true;
-  Announce(help);
+void Announcer::tellKeyHelpOnce(const QString& help) {
+  if (m_keyHelpTold) return;
+  m_keyHelpTold = true;
+  announce(help);
 }
 
-void Announcer::Announce(const QString& text) {
+void Announcer::announce(const QString& text) {
   // The new name first, so a reader that hears of the showing reads it.
   setAccessibleName(text);
   if (!QAccessible::isActive()) return;

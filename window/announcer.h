@@ -5,12 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
-#include <string>
 
 #include "game/game.h"
-
-class QTimer;
 
 namespace tictac {
 
@@ -25,57 +23,54 @@ inline constexpr int kSeriesNoticeGapMs = 300;
 class Announcer final : public QWidget {
   Q_OBJECT
  public:
-  Announcer(const GameState& state, BoardView& board, ScoreView& score, QWidget* parent);
+  Announcer(const Game& game, BoardView& board, ScoreView& score, QWidget* parent);
 
   // Tells assistive technology what changed on the board and the score
   // since it was last told, and what the computer did. During a series, at
   // most once per kSeriesNoticeGapMs, and the last state always.
-  void TellSoon();
+  void tellSoon();
 
   // "Neues Spiel" was pressed: the next notice begins with it, unless the
   // press only asks a running series to stop.
-  void NewGamePressed();
+  void newGamePressed();
   // "Computer gegen Computer" was pressed: a stop, if a series runs.
-  void SeriesPressed();
+  void seriesPressed();
   // The series button now shows the series running or not. Screen readers
   // drop the button's new name, so the series' course is told as notices:
   // its start, and once either its stop or its end, the end with the tally.
-  void SeriesShown(bool running);
+  void seriesShown(bool running);
   // The board's key help, told the first time only.
-  void TellKeyHelpOnce(const QString& help);
+  void tellKeyHelpOnce(const QString& help);
 
  private:
-  void TellSeriesStarted();
-  void TellSeriesStopped();
-  void TellSeriesEnded();
   // The tally as a notice says it.
-  QString SpokenTally() const;
+  QString spokenTally() const;
   // A press while a series runs asks it to stop.
-  void NoteStopRequest();
-  void Tell();
-  void Announce(const QString& text);
+  void noteStopRequest();
+  void tell();
+  void announce(const QString& text);
 
-  const GameState& state_;
-  BoardView& board_;
-  ScoreView& score_;
-  QTimer* gapTimer_;
+  const Game& m_game;
+  BoardView& m_board;
+  ScoreView& m_score;
+  QTimer m_gapTimer;
   // The board and result last told of, and when.
-  Board toldBoard_ = kEmptyBoard;
-  std::string toldResult_;
+  Board m_toldBoard = kEmptyBoard;
+  Result m_toldResult = Result::Open;
   // The moves not yet told: the cross's waits for the circle's reply, so
   // that both are heard in one notice that no second one cuts short.
-  QStringList pending_;
+  QStringList m_pending;
   // The moves of the last notice, still being spoken when the next comes
   // (a player typing ahead): the next one says them again.
-  QStringList speaking_;
-  QElapsedTimer sinceMoves_;
-  qint64 movesSpokenMs_ = 0;
-  bool newGame_ = false;
+  QStringList m_speaking;
+  QElapsedTimer m_sinceMoves;
+  qint64 m_movesSpokenMs = 0;
+  bool m_newGame = false;
   // The series as last told, and whether a press asked it to stop.
-  bool seriesShownRunning_ = false;
-  bool seriesStopAsked_ = false;
-  bool keyHelpTold_ = false;
-  QElapsedTimer sinceNotice_;
+  bool m_seriesShownRunning = false;
+  bool m_seriesStopAsked = false;
+  bool m_keyHelpTold = false;
+  QElapsedTimer m_sinceNotice;
 };
 
 }  // namespace tictac

@@ -26,7 +26,7 @@ class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableI
   int indexOfChild(const QAccessibleInterface* child) const override;
   QAccessibleInterface* childAt(int x, int y) const override;
   QAccessibleInterface* focusChild() const override {
-    return view()->hasFocus() ? child(view()->FocusCell() - 1) : nullptr;
+    return view()->hasFocus() ? child(view()->focusCell()) : nullptr;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -42,8 +42,8 @@ class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableI
   }
   int selectedCellCount() const override { return 0; }
   QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-  QString columnDescription(int column) const override { return ColumnName(column); }
-  QString rowDescription(int row) const override { return RowName(row); }
+  QString columnDescription(int column) const override { return columnName(column); }
+  QString rowDescription(int row) const override { return rowName(row); }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
   int columnCount() const override { return 3; }
@@ -61,7 +61,7 @@ class BoardAccessible final : public QAccessibleWidget, public QAccessibleTableI
   BoardView* view() const { return static_cast<BoardView*>(object()); }
 
  private:
-  mutable std::array<QAccessible::Id, 9> ids_{};
+  mutable std::array<QAccessible::Id, 9> m_ids{};
 };
 
 // One cell: named for its number and its mark, placed by row and column,
@@ -70,12 +70,12 @@ class CellAccessible final : public QAccessibleInterface,
                              public QAccessibleActionInterface,
                              public QAccessibleTableCellInterface {
  public:
-  CellAccessible(const BoardAccessible* board, int n) : board_(board), n_(n) {}
+  CellAccessible(const BoardAccessible* board, int index) : m_board(board), m_index(index) {}
 
-  bool isValid() const override { return board_->isValid(); }
+  bool isValid() const override { return m_board->isValid(); }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return board_->window(); }
-  QAccessibleInterface* parent() const override { return const_cast<BoardAccessible*>(board_); }
+  QWindow* window() const override { return m_board->window(); }
+  QAccessibleInterface* parent() const override { return const_cast<BoardAccessible*>(m_board); }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -83,22 +83,22 @@ class CellAccessible final : public QAccessibleInterface,
   QAccessibleInterface* focusChild() const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return CellAccessibleName(board_->view()->board(), n_);
-    if (t == QAccessible::Description) return CellPlace(n_);
+    if (t == QAccessible::Name) return cellAccessibleName(m_board->view()->board(), m_index);
+    if (t == QAccessible::Description) return cellPlace(m_index);
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    const QRect r = CellRect(board_->view()->Geometry(), n_);
-    return QRect(board_->view()->mapToGlobal(r.topLeft()), r.size());
+    const QRect r = cellRect(m_board->view()->gridGeometry(), m_index);
+    return QRect(m_board->view()->mapToGlobal(r.topLeft()), r.size());
   }
   QAccessible::Role role() const override { return QAccessible::Cell; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    const QAccessible::State board = board_->state();
+    const QAccessible::State board = m_board->state();
     s.invisible = board.invisible;
     s.focusable = board.focusable;
-    s.focused = board_->view()->hasFocus() && board_->view()->FocusCell() == n_;
+    s.focused = m_board->view()->hasFocus() && m_board->view()->focusCell() == m_index;
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -111,7 +111,7 @@ class CellAccessible final : public QAccessibleInterface,
   // QAccessibleActionInterface
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
-    if (name == pressAction()) board_->view()->PressCell(n_);
+    if (name == pressAction()) m_board->view()->pressCell(m_index);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -119,32 +119,32 @@ class CellAccessible final : public QAccessibleInterface,
   bool isSelected() const override { return false; }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-  int columnIndex() const override { return CellColumn(n_); }
-  int rowIndex() const override { return CellRow(n_); }
+  int columnIndex() const override { return cellColumn(m_index); }
+  int rowIndex() const override { return cellRow(m_index); }
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
 
  private:
-  const BoardAccessible* board_;
-  int n_;
+  const BoardAccessible* m_board;
+  int m_index;
 };
 
 BoardAccessible::~BoardAccessible() {
-  for (const QAccessible::Id id : ids_)
+  for (const QAccessible::Id id : m_ids)
     if (id != 0) QAccessible::deleteAccessibleInterface(id);
 }
 
 QAccessibleInterface* BoardAccessible::child(int index) const {
   if (index < 0 || index >= 9) return nullptr;
-  if (ids_[index] == 0)
-    ids_[index] = QAccessible::registerAccessibleInterface(new CellAccessible(this, index + 1));
-  return QAccessible::accessibleInterface(ids_[index]);
+  if (m_ids[index] == 0)
+    m_ids[index] = QAccessible::registerAccessibleInterface(new CellAccessible(this, index));
+  return QAccessible::accessibleInterface(m_ids[index]);
 }
 
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
   for (int i = 0; i < 9; ++i)
-    if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) return i;
+    if (m_ids[i] != 0 && QAccessible::accessibleInterface(m_ids[i]) == child) return i;
   return -1;
 }
 
@@ -158,6 +158,6 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
 
 }  // namespace
 
-QAccessibleInterface* NewBoardAccessible(BoardView* view) { return new BoardAccessible(view); }
+QAccessibleInterface* newBoardAccessible(BoardView* view) { return new BoardAccessible(view); }
 
 }  // namespace tictac

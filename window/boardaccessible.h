@@ -10,6 +10,6 @@ namespace tictac {
 
 class BoardView;
 
-QAccessibleInterface* NewBoardAccessible(BoardView* view);
+QAccessibleInterface* newBoardAccessible(BoardView* view);
 
 }  // namespace tictac

@@ -25,7 +25,7 @@ struct BoardGeometry {
 };
 
 // A square grid centred in a w x h view, at least 32 px from each edge.
-constexpr BoardGeometry ComputeGeometry(int w, int h) {
+constexpr BoardGeometry computeGeometry(int w, int h) {
   const int side = w - 64 < h - 64 ? w - 64 : h - 64;
   BoardGeometry g;
   g.left = (w - side) / 2;
@@ -34,33 +34,32 @@ constexpr BoardGeometry ComputeGeometry(int w, int h) {
   return g;
 }
 
-// Cell n (1..9), its grid lines included on the top and left.
-constexpr QRect CellRect(const BoardGeometry& g, int n) {
-  return QRect(g.left + CellColumn(n) * g.cell, g.top + CellRow(n) * g.cell, g.cell, g.cell);
+// Cell `index`, its grid lines included on the top and left.
+constexpr QRect cellRect(const BoardGeometry& g, int index) {
+  return QRect(g.left + cellColumn(index) * g.cell, g.top + cellRow(index) * g.cell, g.cell,
+               g.cell);
 }
 
-// Centre of cell n (1..9) and the size of its mark.
-constexpr int CellCentreX(const BoardGeometry& g, int n) {
-  return g.left + CellColumn(n) * g.cell + g.cell / 2;
+// Centre of cell `index` and the size of its mark.
+constexpr int cellCentreX(const BoardGeometry& g, int index) {
+  return g.left + cellColumn(index) * g.cell + g.cell / 2;
 }
-constexpr int CellCentreY(const BoardGeometry& g, int n) {
-  return g.top + CellRow(n) * g.cell + g.cell / 2;
+constexpr int cellCentreY(const BoardGeometry& g, int index) {
+  return g.top + cellRow(index) * g.cell + g.cell / 2;
 }
-constexpr int MarkSize(const BoardGeometry& g) { return g.cell / 3; }
+constexpr int markSize(const BoardGeometry& g) { return g.cell / 3; }
 
-inline constexpr int kNoCell = -1;
-
-// The zero-based cell index (column * 3 + row) under the point, or kNoCell.
-// The division truncates toward zero, so a point in the margin less than a
-// cell away from the grid still counts for the first column or row; a point
-// on an inner grid line belongs to the column right of it or the row below.
+// The cell index (column * 3 + row) under the point, or -1. The division
+// truncates toward zero, so a point in the margin less than a cell away
+// from the grid still counts for the first column or row; a point on an
+// inner grid line belongs to the column right of it or the row below.
 // Points further out, which would alias to some other cell, hit nothing.
-constexpr int CellAt(const BoardGeometry& g, int x, int y) {
-  if (g.cell <= 0) return kNoCell;
+constexpr int cellAt(const BoardGeometry& g, int x, int y) {
+  if (g.cell <= 0) return -1;
   const int column = (x - g.left) / g.cell;
   const int row = (y - g.top) / g.cell;
-  if (column < 0 || column > 2 || row < 0 || row > 2) return kNoCell;
-  return column * 3 + row;
+  if (column < 0 || column > 2 || row < 0 || row > 2) return -1;
+  return cellIndex(column, row);
 }
 
 }  // namespace tictac

@@ -9,12 +9,10 @@
 #include <cmath>
 
 #include "window/focusframe.h"
-#include "window/screenrecord.h"
-#include "window/spokentext.h"
 
 namespace tictac {
 
-BoardView::BoardView(const Board& board, QWidget* parent) : QWidget(parent), board_(board) {
+BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   // Every paint covers what it was asked to.
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Reached by Tab, last in the chain; a mouse click leaves the focus where
@@ -22,55 +20,48 @@ BoardView::BoardView(const Board& board, QWidget* parent) : QWidget(parent), boa
   setFocusPolicy(Qt::TabFocus);
 }
 
-void BoardView::ShowBoard() {
-  // Every cell that differs from the screen, not from the last request: a
-  // paint the window system asked for may have shown a move nobody asked
-  // to draw, and the next game must clear it.
-  for (int n = 1; n <= 9; ++n) {
-    if (board_[n - 1] != screenBoard_[n - 1]) update(MarkBounds(size(), n));
+void BoardView::setBoard(const Board& board, bool repaint) {
+  if (repaint) {
+    // A cell changed quietly may already show its new mark (a paint came
+    // in between) or not yet: it is repainted whenever it differs from
+    // either.
+    for (int i = 0; i < kCellCount; ++i) {
+      if (board[i] != m_board[i] || board[i] != m_requested[i]) update(markBounds(size(), i));
+    }
+    m_requested = board;
   }
+  m_board = board;
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRegion& dirty = event->region();
-  // The board as it is, also a move made without a repaint request (the
-  // last circle of a series game): the screen shows what the game holds.
   // A move dirties a cell or two; the cells between them stay as they are.
   // Clipping to one rectangle at a time keeps each fill a plain one, which
   // a clip of several rectangles would turn into spans.
-  for (const QRect& area : dirty) {
+  for (const QRect& area : event->region()) {
     painter.setClipRect(area);
-    renderer_.Paint(painter, size(), area, board_);
+    m_renderer.paint(painter, size(), area, m_board);
   }
-  // What each cell now shows: a cell painted whole shows the board's mark;
-  // one painted in part shows a mix unless its mark was there already.
-  if (size() != screenSize_) {
-    screenSize_ = size();
-    screenBoard_.assign(9, kUnknownCell);
-  }
-  for (int n = 1; n <= 9; ++n)
-    NoteWhatThePaintLeft(dirty, MarkBounds(size(), n) & rect(), screenBoard_[n - 1], board_[n - 1],
-                         kUnknownCell);
   painter.setClipping(false);
-  if (hasFocus()) DrawFocusFrame(painter, Geometry(), focusCell_, board_[focusCell_ - 1]);
+  if (hasFocus()) drawFocusFrame(painter, gridGeometry(), m_focusCell, m_board[m_focusCell]);
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
-  const BoardGeometry g = Geometry();
-  if (g.cell <= 0) return;
   const QPointF at = event->position();
-  emit CellChosen(
-      CellAt(g, static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
+  const int index = cellAt(gridGeometry(), static_cast<int>(std::floor(at.x())),
+                           static_cast<int>(std::floor(at.y())));
+  if (index >= 0) emit cellChosen(index);
 }
 
-void BoardView::PressCell(int n) { emit CellChosen(n - 1); }
+void BoardView::pressCell(int index) {
+  if (index >= 0 && index < kCellCount) emit cellChosen(index);
+}
 
 void BoardView::keyPressEvent(QKeyEvent* event) {
-  if (!PlayKey(*event)) QWidget::keyPressEvent(event);
+  if (!playKey(*event)) QWidget::keyPressEvent(event);
 }
 
-bool BoardView::PlayKey(const QKeyEvent& event) {
+bool BoardView::playKey(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   const int key = event.key();
   if (key >= Qt::Key_1 && key <= Qt::Key_9) {
@@ -78,33 +69,33 @@ bool BoardView::PlayKey(const QKeyEvent& event) {
     // Only the frame moves: a focus change would have a screen reader read
     // the cell, its row and its place before the move's notice, and a
     // player typing ahead would hear little else.
-    MoveFocusCell(key - Qt::Key_0, false);
-    PressCell(focusCell_);
+    moveFocusCell(key - Qt::Key_1, false);
+    pressCell(m_focusCell);
     return true;
   }
   // Arrows go by what the player sees: a column is three numbers wide.
-  const int column = CellColumn(focusCell_);
-  const int row = CellRow(focusCell_);
+  const int column = cellColumn(m_focusCell);
+  const int row = cellRow(m_focusCell);
   switch (key) {
     case Qt::Key_Left:
-      if (column > 0) MoveFocusCell(focusCell_ - 3);
+      if (column > 0) moveFocusCell(m_focusCell - 3);
       return true;
     case Qt::Key_Right:
-      if (column < 2) MoveFocusCell(focusCell_ + 3);
+      if (column < 2) moveFocusCell(m_focusCell + 3);
       return true;
     case Qt::Key_Up:
-      if (row > 0) MoveFocusCell(focusCell_ - 1);
+      if (row > 0) moveFocusCell(m_focusCell - 1);
       return true;
     case Qt::Key_Down:
-      if (row < 2) MoveFocusCell(focusCell_ + 1);
+      if (row < 2) moveFocusCell(m_focusCell + 1);
       return true;
-    case Qt::Key_Space: PressCell(focusCell_); return true;
+    case Qt::Key_Space: pressCell(m_focusCell); return true;
     default: return false;
   }
 }
 
 void BoardView::focusInEvent(QFocusEvent* event) {
-  UpdateFocusFrame();
+  updateFocusFrame();
   QWidget::focusInEvent(event);
   // Qt names the view itself as the focus once its focus-in is handled;
   // the keyboard's cell takes the focus over after that.
@@ -112,38 +103,31 @@ void BoardView::focusInEvent(QFocusEvent* event) {
       this,
       [this] {
         if (!hasFocus()) return;
-        NotifyCellFocused();
-        emit FocusEntered();
+        notifyCellFocused();
+        emit focusEntered();
       },
       Qt::QueuedConnection);
 }
 
 void BoardView::focusOutEvent(QFocusEvent* event) {
-  UpdateFocusFrame();
+  updateFocusFrame();
   QWidget::focusOutEvent(event);
 }
 
-void BoardView::MoveFocusCell(int n, bool tell) {
-  if (n == focusCell_) return;
-  UpdateFocusFrame();
-  focusCell_ = n;
-  UpdateFocusFrame();
-  if (tell && hasFocus()) NotifyCellFocused();
+void BoardView::moveFocusCell(int index, bool tell) {
+  if (index == m_focusCell) return;
+  updateFocusFrame();
+  m_focusCell = index;
+  updateFocusFrame();
+  if (tell && hasFocus()) notifyCellFocused();
 }
 
-void BoardView::UpdateFocusFrame() { update(FocusFrameRegion(Geometry(), focusCell_)); }
+void BoardView::updateFocusFrame() { update(focusFrameRegion(gridGeometry(), m_focusCell)); }
 
-void BoardView::NotifyCellChanged(int n) {
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent event(this, QAccessible::NameChanged);
-  event.setChild(n - 1);
-  QAccessible::updateAccessibility(&event);
-}
-
-void BoardView::NotifyCellFocused() {
+void BoardView::notifyCellFocused() {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent event(this, QAccessible::Focus);
-  event.setChild(focusCell_ - 1);
+  event.setChild(m_focusCell);
   QAccessible::updateAccessibility(&event);
 }
 

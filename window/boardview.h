@@ -14,30 +14,24 @@ namespace tictac {
 class BoardView final : public QWidget {
   Q_OBJECT
  public:
-  // Shows `board`, read at every paint; it must outlive the view.
-  explicit BoardView(const Board& board, QWidget* parent = nullptr);
+  explicit BoardView(QWidget* parent = nullptr);
 
-  const Board& board() const { return board_; }
-  BoardGeometry Geometry() const { return ComputeGeometry(width(), height()); }
+  const Board& board() const { return m_board; }
+  // Shows `board`, repainting the cells whose marks changed; with `repaint`
+  // false the screen keeps what it shows until the view is next painted.
+  void setBoard(const Board& board, bool repaint = true);
+  BoardGeometry gridGeometry() const { return computeGeometry(width(), height()); }
 
-  // Asks for a repaint of every cell whose mark differs from what the
-  // screen shows.
-  void ShowBoard();
-
-  // The cell the keyboard is on, 1..9; it has the focus while the view has.
-  int FocusCell() const { return focusCell_; }
-  // Plays cell n (1..9) as a click on it does.
-  void PressCell(int n);
-  // Tells assistive technology that cell n (1..9) has changed.
-  void NotifyCellChanged(int n);
+  // The cell index the keyboard is on; it has the focus while the view has.
+  int focusCell() const { return m_focusCell; }
+  // Plays cell `index` as a click on it does.
+  void pressCell(int index);
 
  signals:
-  // A cell was clicked, or pressed by key or by assistive technology: its
-  // zero-based index (column * 3 + row), or kNoCell for a click beside the
-  // grid, which the game still answers with a repaint.
-  void CellChosen(int index);
+  // A cell was clicked, or pressed by key or by assistive technology.
+  void cellChosen(int index);
   // The view got the focus, and its keyboard cell has been told of.
-  void FocusEntered();
+  void focusEntered();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,22 +43,20 @@ class BoardView final : public QWidget {
  private:
   // Arrows move the keyboard's cell, Space and the digits play. False for a
   // key the board leaves to the window.
-  bool PlayKey(const QKeyEvent& event);
+  bool playKey(const QKeyEvent& event);
   // Moves the keyboard's cell; `tell` says whether assistive technology
   // hears of it as a focus change.
-  void MoveFocusCell(int n, bool tell = true);
+  void moveFocusCell(int index, bool tell = true);
   // Asks for a repaint of the focus frame where it stands.
-  void UpdateFocusFrame();
-  void NotifyCellFocused();
+  void updateFocusFrame();
+  void notifyCellFocused();
 
-  const Board& board_;
-  BoardRenderer renderer_;
-  // What the view shows, cell by cell, as its paints left it; a cell
-  // painted in part, or not yet, is unknown.
-  static constexpr char kUnknownCell = '?';
-  Board screenBoard_ = Board(9, kUnknownCell);
-  QSize screenSize_;
-  int focusCell_ = 1;
+  // What paints draw, and what the view last asked to be painted: the
+  // screen shows one or the other in every cell.
+  Board m_board = kEmptyBoard;
+  Board m_requested = kEmptyBoard;
+  BoardRenderer m_renderer;
+  int m_focusCell = 0;
 };
 
 }  // namespace tictac

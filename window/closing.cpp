@@ -6,7 +6,7 @@
 
 namespace tictac {
 
-void QuitAfterClose() {
+void quitAfterClose() {
   // Popups stack; closing the top one makes the next one active. The
   // bound only guards against a popup that refuses to close.
   for (int i = 0; i < 32; ++i) {

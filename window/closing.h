@@ -14,11 +14,9 @@ namespace tictac {
 // the close) discards it. The menu then stays on screen with no window
 // behind it, and the program runs on after the menu is gone.
 //
-// A series loop that pumps events itself is no event loop: it goes on to
-// finish its game, as the game's Close() asks, and the main loop returns
-// once the series' click handler has. Outside QApplication::exec() (tests
+// Outside QApplication::exec() (tests
 // that drive the window from loops of their own) asking to quit does
 // nothing.
-void QuitAfterClose();
+void quitAfterClose();
 
 }  // namespace tictac

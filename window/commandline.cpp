@@ -51,19 +51,19 @@ constexpr QtOption kQtOptions[] = {
     {"title", true},
 };
 
-void Print(std::FILE* stream, const QString& text) {
+void print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-int Refuse(const QString& problem) {
-  Print(stderr,
+int refuse(const QString& problem) {
+  print(stderr,
         QStringLiteral("tictactoe: %1\nDie Optionen zeigt „tictactoe --help“.\n").arg(problem));
   return 1;
 }
 
 }  // namespace
 
-CommandLine ReadCommandLine(int argc, char* argv[]) {
+CommandLine readCommandLine(int argc, char* argv[]) {
   CommandLine result;
   // Nothing to read: spare the start-up the application object below.
   if (argc <= 1) return result;
@@ -78,7 +78,7 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
   int count = argc;
   QCoreApplication app(count, arguments.data());
   QTranslator qtTexts;
-  InstallGermanQtTexts(qtTexts);
+  installGermanQtTexts(qtTexts);
 
   QCommandLineParser parser;
   // Qt's options are words after a single dash (-platform, -style); so -hv
@@ -102,14 +102,14 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
   }
 
   if (!parser.parse(QCoreApplication::arguments())) {
-    result.exitStatus = Refuse(parser.errorText());
+    result.exitStatus = refuse(parser.errorText());
   } else if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
-    result.exitStatus = Refuse(QStringLiteral("Unerwartetes Argument '%1'.").arg(extra.first()));
+    result.exitStatus = refuse(QStringLiteral("Unerwartetes Argument '%1'.").arg(extra.first()));
   } else if (parser.isSet(help)) {
-    Print(stdout, parser.helpText());
+    print(stdout, parser.helpText());
     result.exitStatus = 0;
   } else if (parser.isSet(version)) {
-    Print(
+    print(
         stdout,
         QStringLiteral(
             "Tic-Tac-Toe " TICTAC_VERSION "\n"

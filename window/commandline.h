@@ -19,6 +19,6 @@ struct CommandLine {
 // --version and mistakes are answered without a display; prints what it
 // has to say in German. Leaves argv as it is: Qt's own options (-platform,
 // -style, -reverse ...) are accepted here and left for QApplication.
-CommandLine ReadCommandLine(int argc, char* argv[]);
+CommandLine readCommandLine(int argc, char* argv[]);
 
 }  // namespace tictac

@@ -7,7 +7,7 @@
 namespace tictac {
 
 DefaultButton::DefaultButton(QPushButton* button, QWidget* window)
-    : QObject(window), button_(button) {
+    : QObject(window), m_button(button) {
   button->setDefault(true);
   button->setAutoDefault(true);
   window->installEventFilter(this);
@@ -17,7 +17,7 @@ bool DefaultButton::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parent() && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      button_->click();
+      m_button->click();
       return true;
     }
   }

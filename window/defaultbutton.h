@@ -20,7 +20,7 @@ class DefaultButton final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPushButton* button_;
+  QPushButton* m_button;
 };
 
 }  // namespace tictac

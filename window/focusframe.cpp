@@ -14,35 +14,35 @@ namespace {
 constexpr int kGridReach = kGridPenReach + 1;
 
 // The ring between the frame's outer rectangle and its inner one.
-QRegion Ring(const QRect& outer, int width) {
+QRegion ring(const QRect& outer, int width) {
   const QRect inner = outer.adjusted(width, width, -width, -width);
   return inner.isValid() ? QRegion(outer).subtracted(QRegion(inner)) : QRegion(outer);
 }
 
 }  // namespace
 
-QRect FocusFrameRect(const BoardGeometry& g, int n) {
-  if (g.cell <= 0 || n < 1 || n > 9) return {};
-  return CellRect(g, n).adjusted(kGridReach, kGridReach, -kGridReach, -kGridReach);
+QRect focusFrameRect(const BoardGeometry& g, int index) {
+  if (g.cell <= 0 || index < 0 || index >= kCellCount) return {};
+  return cellRect(g, index).adjusted(kGridReach, kGridReach, -kGridReach, -kGridReach);
 }
 
-int FocusFrameWidth(const BoardGeometry& g) { return std::max(3, g.cell / 36); }
+int focusFrameWidth(const BoardGeometry& g) { return std::max(3, g.cell / 36); }
 
-QRegion FocusFrameRegion(const BoardGeometry& g, int n) {
-  const QRect outer = FocusFrameRect(g, n);
+QRegion focusFrameRegion(const BoardGeometry& g, int index) {
+  const QRect outer = focusFrameRect(g, index);
   if (!outer.isValid()) return {};
-  return Ring(outer.adjusted(-1, -1, 1, 1), FocusFrameWidth(g) + 2);
+  return ring(outer.adjusted(-1, -1, 1, 1), focusFrameWidth(g) + 2);
 }
 
-QPainterPath MarkShape(const BoardGeometry& g, int n, char mark) {
+QPainterPath markShape(const BoardGeometry& g, int index, Mark mark) {
   // The middle of the mark's centre pixel, as the marks are drawn.
-  const QPointF centre(CellCentreX(g, n) + 0.5, CellCentreY(g, n) + 0.5);
-  const qreal d = std::abs(MarkSize(g));
+  const QPointF centre(cellCentreX(g, index) + 0.5, cellCentreY(g, index) + 0.5);
+  const qreal d = std::abs(markSize(g));
   QPainterPath shape;
-  if (mark == kCircle) {
+  if (mark == Mark::Circle) {
     // The whole disc, inside included: the ring's inside is filled white.
     shape.addEllipse(centre, d + kMarkPenReach, d + kMarkPenReach);
-  } else if (mark == kCross) {
+  } else if (mark == Mark::Cross) {
     QPainterPath strokes;
     strokes.moveTo(centre + QPointF(-d, -d));
     strokes.lineTo(centre + QPointF(d, d));
@@ -57,12 +57,12 @@ QPainterPath MarkShape(const BoardGeometry& g, int n, char mark) {
   return shape;
 }
 
-void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n, char mark) {
-  const QRect outer = FocusFrameRect(g, n);
+void drawFocusFrame(QPainter& painter, const BoardGeometry& g, int index, Mark mark) {
+  const QRect outer = focusFrameRect(g, index);
   if (!outer.isValid()) return;
   QPainterPath frame;
-  frame.addRegion(Ring(outer, FocusFrameWidth(g)));
-  frame = frame.subtracted(MarkShape(g, n, mark));
+  frame.addRegion(ring(outer, focusFrameWidth(g)));
+  frame = frame.subtracted(markShape(g, index, mark));
   painter.save();
   // No antialiasing: the frame's edges fall on whole device pixels at any
   // scale, and nothing bleeds past its region.

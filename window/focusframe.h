@@ -20,21 +20,21 @@ namespace tictac {
 inline const QColor kFocusBlue{0, 120, 215};
 
 // The frame's outer edge: the cell's inside, clear of the grid lines.
-QRect FocusFrameRect(const BoardGeometry& g, int n);
+QRect focusFrameRect(const BoardGeometry& g, int index);
 // How wide the frame is drawn, growing with the cell.
-int FocusFrameWidth(const BoardGeometry& g);
-// Every pixel drawing the frame on cell n (1..9) can touch, with a pixel to
+int focusFrameWidth(const BoardGeometry& g);
+// Every pixel drawing the frame on cell `index` can touch, with a pixel to
 // spare on each side for the rounding at fractional scales; the part of the
 // view to repaint when the frame comes, goes or moves. Empty where the grid
 // has no cells.
-QRegion FocusFrameRegion(const BoardGeometry& g, int n);
-// Draws the frame on cell n, which holds `mark`, over a board already
+QRegion focusFrameRegion(const BoardGeometry& g, int index);
+// Draws the frame on cell `index`, which holds `mark`, over a board already
 // painted. It leaves out whatever the mark covers: on an empty cell the
 // frame is whole at any size; where a small cell's mark reaches its edges,
 // the frame shows between the mark's arms or around the ring.
-void DrawFocusFrame(QPainter& painter, const BoardGeometry& g, int n, char mark);
-// The part of cell n a `mark` on it covers, its pen and antialiasing
+void drawFocusFrame(QPainter& painter, const BoardGeometry& g, int index, Mark mark);
+// The part of cell `index` a `mark` on it covers, its pen and antialiasing
 // included, with a pixel to spare.
-QPainterPath MarkShape(const BoardGeometry& g, int n, char mark);
+QPainterPath markShape(const BoardGeometry& g, int index, Mark mark);
 
 }  // namespace tictac

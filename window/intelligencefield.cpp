@@ -7,7 +7,7 @@ namespace tictac {
 
 IntelligenceField::IntelligenceField(QWidget* parent) : QSpinBox(parent) {}
 
-bool IntelligenceField::ReadInteger(const QString& text, int& value) const {
+bool IntelligenceField::readInteger(const QString& text, int& value) const {
   const QString trimmed = text.trimmed();
   bool ok = false;
   value = locale().toInt(trimmed, &ok);
@@ -15,9 +15,9 @@ bool IntelligenceField::ReadInteger(const QString& text, int& value) const {
   return ok;
 }
 
-int IntelligenceField::TypedValue() const {
+int IntelligenceField::typedValue() const {
   int value = 0;
-  return ReadInteger(cleanText(), value) ? value : 0;
+  return readInteger(cleanText(), value) ? value : 0;
 }
 
 QValidator::State IntelligenceField::validate(QString& input, int& /*pos*/) const {
@@ -28,7 +28,7 @@ QValidator::State IntelligenceField::validate(QString& input, int& /*pos*/) cons
       text == u'-' || text == u'+')
     return QValidator::Intermediate;
   int value = 0;
-  if (!ReadInteger(text, value)) return QValidator::Invalid;
+  if (!readInteger(text, value)) return QValidator::Invalid;
   return value >= minimum() && value <= maximum() ? QValidator::Acceptable
                                                   : QValidator::Intermediate;
 }
@@ -36,7 +36,7 @@ QValidator::State IntelligenceField::validate(QString& input, int& /*pos*/) cons
 void IntelligenceField::fixup(QString& input) const {
   // Committing: the nearest value of the range, the minimum for no number.
   int value = minimum();
-  if (ReadInteger(input, value)) value = std::clamp(value, minimum(), maximum());
+  if (readInteger(input, value)) value = std::clamp(value, minimum(), maximum());
   input = textFromValue(value);
 }
 

@@ -15,7 +15,7 @@ class IntelligenceField final : public QSpinBox {
 
   // The integer the text reads as now, committed or not and in or out of
   // the range; 0 for text that is no integer.
-  int TypedValue() const;
+  int typedValue() const;
 
  protected:
   // Any integer may be typed; one outside the range stands until Enter or
@@ -26,7 +26,7 @@ class IntelligenceField final : public QSpinBox {
 
  private:
   // The integer `text` reads as in the field's locale (or in plain digits).
-  bool ReadInteger(const QString& text, int& value) const;
+  bool readInteger(const QString& text, int& value) const;
 };
 
 }  // namespace tictac

@@ -12,7 +12,7 @@ namespace {
 
 // Qt aborts with a core dump when it finds no display; say plainly what
 // is missing instead.
-bool HasDisplay() {
+bool hasDisplay() {
   const auto set = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
@@ -23,9 +23,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const tictac::CommandLine commandLine = tictac::ReadCommandLine(argc, argv);
+  const tictac::CommandLine commandLine = tictac::readCommandLine(argc, argv);
   if (commandLine.exitStatus) return *commandLine.exitStatus;
-  if (!commandLine.platformGiven && !HasDisplay()) {
+  if (!commandLine.platformGiven && !hasDisplay()) {
     std::fputs(
         "tictactoe: Tic-Tac-Toe braucht eine grafische Anzeige (DISPLAY oder "
         "WAYLAND_DISPLAY ist nicht gesetzt); ohne Anzeige startet es mit "

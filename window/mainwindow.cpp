@@ -7,24 +7,21 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStyle>
-#include <QTimer>
 
+#include "computer/computer.h"
 #include "window/accessibility.h"
 #include "window/announcer.h"
 #include "window/boardview.h"
-#include "window/clockview.h"
+#include "window/clock.h"
 #include "window/closing.h"
 #include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
 #include "window/painting.h"
 #include "window/scoreview.h"
 #include "window/spokentext.h"
-#include "window/turntimer.h"
 
 namespace tictac {
 
@@ -43,21 +40,21 @@ const char* const kHelpText =
 
 namespace {
 
-QFont PanelFont(int pixelSize, bool bold = false) {
-  QFont font = GameFont();
+QFont panelFont(int pixelSize, bool bold = false) {
+  QFont font = gameFont();
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
 }
 
-void SetBackground(QWidget* widget, const QColor& colour) {
+void setBackground(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }
 
-QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
+QLabel* newLabel(QWidget* parent, int x, int y, const QFont& font,
                  const QColor& colour = Qt::black) {
   auto* label = new QLabel(parent);
   label->move(x, y);
@@ -70,35 +67,28 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QFont& font,
 
 }  // namespace
 
-MainWindow::MainWindow(Random& random, TickCounter& ticks, QWidget* parent)
-    : QWidget(parent),
-      openingBookList_(new QListWidget),
-      game_(Services{random, ticks, *this, timeFormat_, *this}),
-      book_(*openingBookList_),
-      computer_(game_, book_) {
-  CreateControls();
-  WireControls();
-  game_.StartRun();
+MainWindow::MainWindow(Random& random, QWidget* parent) : QWidget(parent), m_random(random) {
+  createControls();
+  wireControls();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::CreateControls() {
+void MainWindow::createControls() {
   // Before anything asks for the window's accessible interface, which is
   // made once and kept.
-  MakeWindowAccessible(this);
+  makeWindowAccessible(this);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
-  setFont(PanelFont(12));
+  setFont(panelFont(12));
   // The client area; the frame and title bar are the window manager's.
   resize(953, 714);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  SetBackground(this, Qt::white);
+  setBackground(this, Qt::white);
 
   // The grey side panel at a fixed width on the left, the board taking the
   // rest of the window whatever its size.
-  sidePanel_ = new QWidget(this);
-  MakePanelAccessible(sidePanel_);
+  m_sidePanel = new QWidget(this);
   // The panel's grey is fixed, so what is drawn on it takes the style's
   // standard light look whatever the desktop's palette: black text and
   // white fields, readable on the grey. Every role is pinned, so a dark
@@ -106,81 +96,71 @@ void MainWindow::CreateControls() {
   QPalette light = style()->standardPalette();
   style()->polish(light);
   light.setResolveMask(~QPalette::ResolveMask{0});
-  sidePanel_->setPalette(light);
-  SetBackground(sidePanel_, kLightGrey);
-  sidePanel_->setFixedWidth(kSidePanelWidth);
+  m_sidePanel->setPalette(light);
+  setBackground(m_sidePanel, kLightGrey);
+  m_sidePanel->setFixedWidth(kSidePanelWidth);
 
-  boardView_ = new BoardView(game_.state().board, this);
+  m_boardView = new BoardView(this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(sidePanel_);
-  layout->addWidget(boardView_, 1);
+  layout->addWidget(m_sidePanel);
+  layout->addWidget(m_boardView, 1);
 
-  newGameButton_ = new QPushButton(QStringLiteral("Neues Spiel"), sidePanel_);
-  newGameButton_->setGeometry(24, 24, 145, 25);
+  m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), m_sidePanel);
+  m_newGameButton->setGeometry(24, 24, 145, 25);
   // Enter clicks it from anywhere but another button.
-  new DefaultButton(newGameButton_, this);
+  new DefaultButton(m_newGameButton, this);
 
-  computerBeginsBox_ = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel_);
-  computerBeginsBox_->setGeometry(24, 60, 145, 17);
+  m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), m_sidePanel);
+  m_computerBeginsBox->setGeometry(24, 60, 145, 17);
 
-  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, PanelFont(12));
-  intelligenceLabel_->setText(QStringLiteral("Intelligenz                  %"));
+  m_intelligenceLabel = newLabel(m_sidePanel, 24, 92, panelFont(12));
+  m_intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
   // At least as wide and tall as its text, so the "%" beyond the spin
   // field shows in any font.
-  intelligenceLabel_->resize(intelligenceLabel_->sizeHint().expandedTo(QSize(151, 14)));
+  m_intelligenceLabel->resize(m_intelligenceLabel->sizeHint().expandedTo(QSize(151, 14)));
 
-  intelligenceField_ = new IntelligenceField(sidePanel_);
-  intelligenceField_->setGeometry(96, 88, 57, 23);
-  intelligenceField_->setRange(0, 100);
-  intelligenceField_->setValue(100);
+  m_intelligenceField = new IntelligenceField(m_sidePanel);
+  m_intelligenceField->setGeometry(96, 88, 57, 23);
+  m_intelligenceField->setRange(0, 100);
+  m_intelligenceField->setValue(100);
 
-  clockView_ = new ClockView(sidePanel_);
-  clockView_->move(64, 116);
-  clockView_->setFont(PanelFont(13));
+  m_clockLabel = new ClockLabel(m_sidePanel);
+  m_clockLabel->move(64, 116);
+  m_clockLabel->setFont(panelFont(13));
 
-  resultsHeading_ = NewLabel(sidePanel_, 16, 140, PanelFont(13, true), kNavy);
-  resultsHeading_->setText(QStringLiteral("Ergebnisse"));
-  resultsHeading_->resize(resultsHeading_->sizeHint().expandedTo(QSize(80, 16)));
+  m_resultsHeading = newLabel(m_sidePanel, 16, 140, panelFont(13, true), kNavy);
+  m_resultsHeading->setText(QStringLiteral("Ergebnisse"));
+  m_resultsHeading->resize(m_resultsHeading->sizeHint().expandedTo(QSize(80, 16)));
 
-  resultLabel_ = NewLabel(sidePanel_, 24, 164, PanelFont(13));
-  resultLabel_->setAlignment(Qt::AlignCenter);
+  m_resultLabel = newLabel(m_sidePanel, 24, 164, panelFont(13));
+  m_resultLabel->setAlignment(Qt::AlignCenter);
 
-  scoreView_ = new ScoreView(game_.state(), sidePanel_);
-  scoreView_->setGeometry(8, 192, 185, 169);
+  m_scoreView = new ScoreView(m_sidePanel);
+  m_scoreView->setGeometry(8, 192, 185, 169);
 
-  helpText_ = NewLabel(sidePanel_, 12, 376, PanelFont(12));
-  helpText_->setText(QString::fromUtf8(kHelpText));
-  helpText_->resize(helpText_->sizeHint().expandedTo(QSize(184, 154)));
-  helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_helpText = newLabel(m_sidePanel, 12, 376, panelFont(12));
+  m_helpText->setText(QString::fromUtf8(kHelpText));
+  m_helpText->resize(m_helpText->sizeHint().expandedTo(QSize(184, 154)));
+  m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  seriesButton_ = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel_);
-  seriesButton_->setGeometry(8, 544, 182, 25);
-  seriesButton_->setAutoDefault(true);
-
-  // The opening book lives here, out of sight and out of the tab chain.
-  openingBookList_->setParent(sidePanel_);
-  openingBookList_->setGeometry(24, 584, 121, 97);
-  for (const std::string_view item : kOpeningBook)
-    openingBookList_->addItem(
-        QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
-  openingBookList_->setFocusPolicy(Qt::NoFocus);
-  openingBookList_->hide();
+  m_seriesButton = new QPushButton(QStringLiteral("Computer gegen Computer"), m_sidePanel);
+  m_seriesButton->setGeometry(8, 544, 182, 25);
+  m_seriesButton->setAutoDefault(true);
 
   // Names for assistive technology where a control's text does not say it.
-  intelligenceField_->setAccessibleName(QStringLiteral("Intelligenz"));
-  intelligenceField_->setAccessibleDescription(
+  m_intelligenceField->setAccessibleName(QStringLiteral("Intelligenz"));
+  m_intelligenceField->setAccessibleDescription(
       QStringLiteral("Intelligenz des Computers in Prozent"));
-  clockView_->setAccessibleDescription(QStringLiteral("Spielzeit"));
-  resultLabel_->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
-  scoreView_->setAccessibleName(QStringLiteral("Ergebnisse"));
-  resultsHeading_->setBuddy(scoreView_);
-  helpText_->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  m_clockLabel->setAccessibleDescription(QStringLiteral("Spielzeit"));
+  m_resultLabel->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
+  m_scoreView->setAccessibleName(QStringLiteral("Ergebnisse"));
+  m_resultsHeading->setBuddy(m_scoreView);
+  m_helpText->setAccessibleDescription(QStringLiteral("Spielregeln"));
   // Read without the brackets, which screen readers name.
-  helpText_->setAccessibleName(SpokenText(QString::fromUtf8(kHelpText)));
-  openingBookList_->setAccessibleName(QStringLiteral("Eröffnungsbuch"));
-  boardView_->setAccessibleDescription(QStringLiteral(
+  m_helpText->setAccessibleName(spokenText(QString::fromUtf8(kHelpText)));
+  m_boardView->setAccessibleDescription(QStringLiteral(
       "Spielfeld, drei mal drei Felder, spaltenweise gezählt. 1, 2, 3 ist die linke Spalte "
       "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
       "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
@@ -189,40 +169,39 @@ void MainWindow::CreateControls() {
   // The notices sit on a status line of their own, which shows nothing.
   auto* statusLine = new QWidget(this);
   statusLine->setGeometry(0, 0, 0, 0);
-  MakeStatusLineAccessible(statusLine);
-  announcer_ = new Announcer(game_.state(), *boardView_, *scoreView_, statusLine);
-
-  turnTimer_ = new TurnTimer(game_, computer_, this);
+  makeStatusLineAccessible(statusLine);
+  m_announcer = new Announcer(m_game, *m_boardView, *m_scoreView, statusLine);
 
   const std::pair<QObject*, const char*> names[] = {
-      {sidePanel_, "sidePanel"},
-      {newGameButton_, "newGameButton"},
-      {computerBeginsBox_, "computerBeginsBox"},
-      {intelligenceLabel_, "intelligenceLabel"},
-      {intelligenceField_, "intelligenceField"},
-      {clockView_, "clockView"},
-      {resultsHeading_, "resultsHeading"},
-      {resultLabel_, "resultLabel"},
-      {scoreView_, "scoreView"},
-      {helpText_, "helpText"},
-      {seriesButton_, "seriesButton"},
-      {openingBookList_, "openingBookList"},
-      {boardView_, "boardView"},
-      {turnTimer_, "turnTimer"},
+      {m_sidePanel, "sidePanel"},
+      {m_newGameButton, "newGameButton"},
+      {m_computerBeginsBox, "computerBeginsBox"},
+      {m_intelligenceLabel, "intelligenceLabel"},
+      {m_intelligenceField, "intelligenceField"},
+      {m_clockLabel, "clockLabel"},
+      {m_resultsHeading, "resultsHeading"},
+      {m_resultLabel, "resultLabel"},
+      {m_scoreView, "scoreView"},
+      {m_helpText, "helpText"},
+      {m_seriesButton, "seriesButton"},
+      {m_boardView, "boardView"},
       {statusLine, "statusLine"},
-      {announcer_, "announcer"},
+      {m_announcer, "announcer"},
+      {&m_replyTimer, "replyTimer"},
+      {&m_seriesTimer, "seriesTimer"},
+      {&m_clockTimer, "clockTimer"},
   };
   for (const auto& [object, name] : names) object->setObjectName(QLatin1StringView(name));
 
   // Tab order: the check box, "Neues Spiel", the series button, the spin
   // field, the board.
-  setTabOrder(computerBeginsBox_, newGameButton_);
-  setTabOrder(newGameButton_, seriesButton_);
-  setTabOrder(seriesButton_, intelligenceField_);
-  setTabOrder(intelligenceField_, boardView_);
+  setTabOrder(m_computerBeginsBox, m_newGameButton);
+  setTabOrder(m_newGameButton, m_seriesButton);
+  setTabOrder(m_seriesButton, m_intelligenceField);
+  setTabOrder(m_intelligenceField, m_boardView);
 }
 
-void MainWindow::WireControls() {
+void MainWindow::wireControls() {
   // The desktop's own shortcuts: quit and close end the game as closing
   // the window does (a running series stops), new is "Neues Spiel". The
   // platform's bindings, and Ctrl+Q, Ctrl+W and Ctrl+N where it has none.
@@ -242,78 +221,133 @@ void MainWindow::WireControls() {
   addAction(closeAction);
   auto* newGameAction = new QAction(this);
   newGameAction->setShortcuts(bindings({QKeySequence::New}, {QKeySequence(Qt::CTRL | Qt::Key_N)}));
-  connect(newGameAction, &QAction::triggered, newGameButton_, &QPushButton::click);
+  connect(newGameAction, &QAction::triggered, m_newGameButton, &QPushButton::click);
   addAction(newGameAction);
 
-  connect(newGameButton_, &QPushButton::clicked, this, [this] {
-    announcer_->NewGamePressed();
-    game_.NewGame();
-  });
-  connect(seriesButton_, &QPushButton::clicked, this, [this] {
-    announcer_->SeriesPressed();
-    computer_.RunSeries();
-  });
-  connect(boardView_, &BoardView::FocusEntered, this,
-          [this] { announcer_->TellKeyHelpOnce(boardView_->accessibleDescription()); });
-  connect(boardView_, &BoardView::CellChosen, this, [this](int index) { game_.PlaceMark(index); });
+  connect(m_newGameButton, &QPushButton::clicked, this, &MainWindow::newGame);
+  connect(m_seriesButton, &QPushButton::clicked, this, &MainWindow::pressSeries);
+  connect(m_boardView, &BoardView::focusEntered, this,
+          [this] { m_announcer->tellKeyHelpOnce(m_boardView->accessibleDescription()); });
+  connect(m_boardView, &BoardView::cellChosen, this, &MainWindow::chooseCell);
+
+  // The circle's reply, one beat after the cross's move.
+  m_replyTimer.setSingleShot(true);
+  m_replyTimer.setTimerType(Qt::PreciseTimer);
+  m_replyTimer.setInterval(kReplyDelayMs);
+  connect(&m_replyTimer, &QTimer::timeout, this, &MainWindow::replyToCross);
+  // A series step whenever the window has handled what is pending: each
+  // position is painted, and clicks and keys are answered between steps.
+  m_seriesTimer.setInterval(0);
+  connect(&m_seriesTimer, &QTimer::timeout, this, &MainWindow::playSeriesStep);
+  // The clock wakes when its text changes, once a second, on the second.
+  m_clockTimer.setSingleShot(true);
+  m_clockTimer.setTimerType(Qt::PreciseTimer);
+  connect(&m_clockTimer, &QTimer::timeout, this, &MainWindow::showClock);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Only the first showing starts a game; showing the window again after
   // hiding or minimising it must not touch a game or a series in progress.
-  if (shown_) return;
-  shown_ = true;
-  game_.StartFirstGame();
+  if (m_shown) return;
+  m_shown = true;
+  startNewGame();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // A series running in its loop stops after its current game, and the
-  // event loop can then end.
-  game_.Close();
+  // Nothing runs on without the window: no reply, no series step, no clock.
+  m_replyTimer.stop();
+  m_seriesTimer.stop();
+  m_clockTimer.stop();
   event->accept();
-  // Whatever menu or nested loop is open must not keep the program alive.
-  QuitAfterClose();
+  // Whatever menu is open must not keep the program alive.
+  quitAfterClose();
 }
 
-void MainWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) timeFormat_.Forget();
-  QWidget::changeEvent(event);
+void MainWindow::newGame() {
+  m_announcer->newGamePressed();
+  startNewGame();
 }
 
-void MainWindow::SetTimerRunning(bool running) { turnTimer_->SetRunning(running); }
-
-void MainWindow::DrawBoard() { boardView_->ShowBoard(); }
-
-void MainWindow::DrawScore() {
-  scoreView_->ShowScore();
-  // The end of every repaint of the board: the board, the result and the
-  // score are all settled now.
-  announcer_->TellSoon();
-  // A move may have handed the turn to the circle, whose reply is due on
-  // the next tick.
-  turnTimer_->Reschedule();
+void MainWindow::startNewGame() {
+  m_game.newGame(m_computerBeginsBox->isChecked());
+  if (m_game.isActive()) {
+    // A game begins (rather than a series being asked to stop): its clock
+    // from zero, and the circle's opening, if it has one, a beat from now.
+    m_replyTimer.stop();
+    m_gameTime.start();
+    m_clockLabel->setElapsed(0);
+    m_clockTimer.start(1000);
+  }
+  showState();
 }
 
-void MainWindow::ShowClock(const std::string& text) {
-  clockView_->ShowTime(QString::fromStdString(text));
+void MainWindow::pressSeries() {
+  m_announcer->seriesPressed();
+  // A starting series' empty board is shown with its first position.
+  showState(!m_game.pressSeries());
 }
 
-void MainWindow::ShowResult(const std::string& text) {
-  resultLabel_->setText(QString::fromStdString(text));
-  resultLabel_->adjustSize();
+void MainWindow::chooseCell(int index) {
+  if (m_game.placeMark(index)) showState();
 }
 
-void MainWindow::ShowSeriesRunning(bool running) {
-  seriesButton_->setText(running ? QStringLiteral("Abbruch")
-                                 : QStringLiteral("Computer gegen Computer"));
-  announcer_->SeriesShown(running);
+void MainWindow::replyToCross() {
+  if (playComputerTurn(m_game, intelligence(), m_random)) showState();
 }
 
-void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void MainWindow::playSeriesStep() {
+  const SeriesStep step = tictac::playSeriesStep(m_game, intelligence(), m_random);
+  showState(step.boardShown);
+  if (step.ended) startQueued();
+}
 
-bool MainWindow::ComputerBegins() { return computerBeginsBox_->isChecked(); }
+void MainWindow::startQueued() {
+  switch (m_game.takeQueued()) {
+    case Request::NewGame: startNewGame(); break;
+    case Request::Series: showState(!m_game.pressSeries()); break;
+    case Request::None: break;
+  }
+}
 
-int MainWindow::Intelligence() { return intelligenceField_->TypedValue(); }
+void MainWindow::showClock() {
+  if (!m_game.isActive()) return;
+  const qint64 elapsed = m_gameTime.elapsed();
+  m_clockLabel->setElapsed(elapsed);
+  m_clockTimer.start(static_cast<int>(1000 - elapsed % 1000));
+}
+
+void MainWindow::showState(bool board) {
+  const GameState& state = m_game.state();
+  m_boardView->setBoard(state.board, board);
+  m_scoreView->setScore(state.score);
+  const QString result = resultText(state.result);
+  if (m_resultLabel->text() != result) {
+    m_resultLabel->setText(result);
+    m_resultLabel->adjustSize();
+  }
+  const bool seriesShown = state.phase == Phase::Series;
+  m_seriesButton->setText(seriesShown ? QStringLiteral("Abbruch")
+                                      : QStringLiteral("Computer gegen Computer"));
+  m_announcer->seriesShown(seriesShown);
+
+  if (state.phase != Phase::CircleToMove)
+    m_replyTimer.stop();
+  else if (!m_replyTimer.isActive())
+    m_replyTimer.start();
+  if (!m_game.isActive()) m_clockTimer.stop();
+  if (!m_game.isSeriesRunning())
+    m_seriesTimer.stop();
+  else if (!m_seriesTimer.isActive())
+    m_seriesTimer.start();
+  m_announcer->tellSoon();
+}
+
+void MainWindow::setUpPosition(const Board& board, Phase phase) {
+  m_game.setUpPosition(board, phase);
+  showState();
+}
+
+int MainWindow::intelligence() const { return m_intelligenceField->typedValue(); }
 
 }  // namespace tictac

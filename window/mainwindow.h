@@ -4,85 +4,93 @@
 // game and the computer.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
-#include "computer/computer.h"
 #include "game/game.h"
-#include "window/services.h"
+#include "game/random.h"
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QSpinBox;
-class QTimer;
 
 namespace tictac {
 
 class Announcer;
 class BoardView;
-class ClockView;
+class ClockLabel;
 class IntelligenceField;
 class ScoreView;
-class TurnTimer;
+
+// The circle replies this long after the cross's move, as the program
+// always has: one beat of its 50 ms clock.
+inline constexpr int kReplyDelayMs = 50;
 
 // Every control carries an object name of the same spelling as its member
-// (without the underscore), so tests and accessibility tools find it.
-class MainWindow final : public QWidget, private GameView, private Controls {
+// (without the prefix), so tests and accessibility tools find it.
+class MainWindow final : public QWidget {
   Q_OBJECT
  public:
-  // The generator and the tick counter are the program's; tests pass their
-  // own to play with chosen draws and a chosen clock.
-  MainWindow(Random& random, TickCounter& ticks, QWidget* parent = nullptr);
+  // The generator is the program's; tests pass their own to play with
+  // chosen draws.
+  explicit MainWindow(Random& random, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  Game& game() { return game_; }
-  const GameState& state() const { return game_.state(); }
-
-  // The two settings as the game reads them.
-  bool ComputerBegins() override;
-  int Intelligence() override;
+  const Game& game() const { return m_game; }
+  const GameState& state() const { return m_game.state(); }
+  // Puts a position on the board in `phase`, as a test or tool starts from.
+  void setUpPosition(const Board& board, Phase phase);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  void CreateControls();
-  void WireControls();
+  void createControls();
+  void wireControls();
 
-  // GameView: each request goes to the control that shows it.
-  void SetTimerRunning(bool running) override;
-  void DrawBoard() override;
-  void DrawScore() override;
-  void ShowClock(const std::string& text) override;
-  void ShowResult(const std::string& text) override;
-  void ShowSeriesRunning(bool running) override;
-  void ProcessPendingEvents() override;
+  // What each control does to the game.
+  void newGame();
+  void startNewGame();
+  void pressSeries();
+  void chooseCell(int index);
+  // The timers' work: the circle's reply, the next series step, the clock.
+  void replyToCross();
+  void playSeriesStep();
+  void showClock();
+
+  // Shows what the game holds now and runs the timers its phase needs;
+  // `board` false leaves the board view as it is.
+  void showState(bool board = true);
+  // After a series: a new game or series asked for meanwhile.
+  void startQueued();
+  int intelligence() const;
+
+  Random& m_random;
+  Game m_game;
 
   // The controls, owned by the window through Qt's parent chain.
-  QWidget* sidePanel_ = nullptr;
-  QPushButton* newGameButton_ = nullptr;
-  QCheckBox* computerBeginsBox_ = nullptr;
-  QLabel* intelligenceLabel_ = nullptr;
-  IntelligenceField* intelligenceField_ = nullptr;
-  ClockView* clockView_ = nullptr;
-  QLabel* resultsHeading_ = nullptr;
-  QLabel* resultLabel_ = nullptr;
-  ScoreView* scoreView_ = nullptr;
-  QLabel* helpText_ = nullptr;
-  QPushButton* seriesButton_ = nullptr;
-  QListWidget* openingBookList_ = nullptr;
-  BoardView* boardView_ = nullptr;
-  TurnTimer* turnTimer_ = nullptr;
-  Announcer* announcer_ = nullptr;
+  QWidget* m_sidePanel = nullptr;
+  QPushButton* m_newGameButton = nullptr;
+  QCheckBox* m_computerBeginsBox = nullptr;
+  QLabel* m_intelligenceLabel = nullptr;
+  IntelligenceField* m_intelligenceField = nullptr;
+  ClockLabel* m_clockLabel = nullptr;
+  QLabel* m_resultsHeading = nullptr;
+  QLabel* m_resultLabel = nullptr;
+  ScoreView* m_scoreView = nullptr;
+  QLabel* m_helpText = nullptr;
+  QPushButton* m_seriesButton = nullptr;
+  BoardView* m_boardView = nullptr;
+  Announcer* m_announcer = nullptr;
 
-  LocaleTimeFormat timeFormat_;
-  Game game_;
-  ListWidgetBook book_;
-  Computer computer_;
-  bool shown_ = false;
+  QTimer m_replyTimer;
+  QTimer m_seriesTimer;
+  QTimer m_clockTimer;
+  // How long the current game has run.
+  QElapsedTimer m_gameTime;
+  bool m_shown = false;
 };
 
 // The side panel's width, and the help text it shows.

@@ -8,34 +8,34 @@
 
 namespace tictac {
 
-QFont GameFont() {
+QFont gameFont() {
   QFont font;
   font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
   return font;
 }
 
-QPen MarkPen(const QColor& color, int width) {
+QPen markPen(const QColor& color, int width) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 // A glyph of half-size d centred on pixel (x, y) spans 2d + 1 pixels: from
 // the centre of the pixel d to its left to the centre of the pixel d to
 // its right, the middle of a pixel being half a unit into it.
-void DrawCross(QPainter& painter, int x, int y, int d) {
-  painter.setPen(MarkPen(kNavy, painter.pen().width()));
+void drawCross(QPainter& painter, int x, int y, int d) {
+  painter.setPen(markPen(kNavy, painter.pen().width()));
   const QPointF centre(x + 0.5, y + 0.5);
   painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
   painter.drawLine(centre + QPointF(d, -d), centre + QPointF(-d, d));
 }
 
-void DrawCircle(QPainter& painter, int x, int y, int d) {
-  painter.setPen(MarkPen(kRed, painter.pen().width()));
+void drawCircle(QPainter& painter, int x, int y, int d) {
+  painter.setPen(markPen(kRed, painter.pen().width()));
   // The box (x - d, y - d) .. (x + d + 1, y + d + 1), right and bottom
   // exclusive.
   painter.drawEllipse(QRectF(x - d, y - d, 2 * d + 1, 2 * d + 1));
 }
 
-QImage NewImage(QSize size, qreal dpr, const QColor& fill) {
+QImage newImage(QSize size, qreal dpr, const QColor& fill) {
   QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)),
                QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(dpr);
@@ -43,7 +43,7 @@ QImage NewImage(QSize size, qreal dpr, const QColor& fill) {
   return image;
 }
 
-QRect DevicePixels(const QRect& area, qreal dpr) {
+QRect devicePixels(const QRect& area, qreal dpr) {
   const int x0 = qFloor(area.left() * dpr);
   const int y0 = qFloor(area.top() * dpr);
   const int x1 = qCeil((area.right() + 1) * dpr);
@@ -51,7 +51,7 @@ QRect DevicePixels(const QRect& area, qreal dpr) {
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void SnapToDevicePixels(QPainter& painter) {
+void SnapTodevicePixels(QPainter& painter) {
   const QTransform t = painter.deviceTransform();
   const qreal dx = qRound(t.dx()) - t.dx();
   const qreal dy = qRound(t.dy()) - t.dy();
@@ -61,13 +61,13 @@ void SnapToDevicePixels(QPainter& painter) {
 namespace {
 
 // The device pixels that `area` (logical) touches, in logical units.
-QRectF DeviceAligned(const QRect& area, qreal dpr) {
-  const QRect device = DevicePixels(area, dpr);
+QRectF deviceAligned(const QRect& area, qreal dpr) {
+  const QRect device = devicePixels(area, dpr);
   return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
 }
 
 // Grid line i (0..3) across (horizontal) or down (vertical).
-QLine GridLine(const BoardGeometry& g, int i, bool horizontal) {
+QLine gridLine(const BoardGeometry& g, int i, bool horizontal) {
   const int along = i * g.cell;
   return horizontal ? QLine(g.left, g.top + along, g.left + 3 * g.cell, g.top + along)
                     : QLine(g.left + along, g.top, g.left + along, g.top + 3 * g.cell);
@@ -75,59 +75,59 @@ QLine GridLine(const BoardGeometry& g, int i, bool horizontal) {
 
 // What a grid line can cover: its pen's reach on every side, round caps
 // included.
-QRectF GridLineRect(const QLine& line) {
+QRectF gridLineRect(const QLine& line) {
   return QRectF(QRectF(line.p1(), line.p2()).normalized())
       .adjusted(-kGridPenReach, -kGridPenReach, kGridPenReach, kGridPenReach);
 }
 
-void PaintGrid(QPainter& painter, const BoardGeometry& g) {
+void paintGrid(QPainter& painter, const BoardGeometry& g) {
   // Four lines each way: the frame is drawn as well as the inner grid.
-  painter.setPen(MarkPen(Qt::black, kGridPen));
+  painter.setPen(markPen(Qt::black, kGridPen));
   for (int i = 0; i <= 3; ++i) {
-    painter.drawLine(GridLine(g, i, true));
-    painter.drawLine(GridLine(g, i, false));
+    painter.drawLine(gridLine(g, i, true));
+    painter.drawLine(gridLine(g, i, false));
   }
 }
 
 // How far a mark of half-size d reaches from its centre, pen included.
-int MarkReach(int d) { return qAbs(d) + kMarkPenReach; }
+int markReach(int d) { return qAbs(d) + kMarkPenReach; }
 
-// What the mark on cell n can cover, pen and antialiasing included; the
+// What the mark on cell `index` can cover, pen and antialiasing included; the
 // mark's middle is half a pixel right of and below its centre pixel's
 // corner.
-QRect MarkRect(const BoardGeometry& g, int n) {
-  const int reach = MarkReach(MarkSize(g));
-  const QPoint centre(CellCentreX(g, n), CellCentreY(g, n));
+QRect markRect(const BoardGeometry& g, int index) {
+  const int reach = markReach(markSize(g));
+  const QPoint centre(cellCentreX(g, index), cellCentreY(g, index));
   return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 
-void PaintMark(QPainter& painter, char mark, int x, int y, int d) {
-  painter.setPen(MarkPen(Qt::black, kMarkPen));
+void paintMark(QPainter& painter, Mark mark, int x, int y, int d) {
+  painter.setPen(markPen(Qt::black, kMarkPen));
   painter.setBrush(Qt::white);
-  if (mark == kCross) DrawCross(painter, x, y, d);
-  if (mark == kCircle) DrawCircle(painter, x, y, d);
+  if (mark == Mark::Cross) drawCross(painter, x, y, d);
+  if (mark == Mark::Circle) drawCircle(painter, x, y, d);
 }
 
 }  // namespace
 
-void PaintBoard(QPainter& painter, QSize size, const Board& board) {
-  const BoardGeometry g = ComputeGeometry(size.width(), size.height());
+void paintBoard(QPainter& painter, QSize size, const Board& board) {
+  const BoardGeometry g = computeGeometry(size.width(), size.height());
   painter.setRenderHint(QPainter::Antialiasing);
-  PaintGrid(painter, g);
-  for (int n = 1; n <= 9; ++n)
-    PaintMark(painter, board[n - 1], CellCentreX(g, n), CellCentreY(g, n), MarkSize(g));
+  paintGrid(painter, g);
+  for (int i = 0; i < kCellCount; ++i)
+    paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
 }
 
-void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area, const Board& board) {
-  const BoardGeometry g = ComputeGeometry(size.width(), size.height());
-  const int d = MarkSize(g);
+void BoardRenderer::paint(QPainter& painter, QSize size, const QRect& area, const Board& board) {
+  const BoardGeometry g = computeGeometry(size.width(), size.height());
+  const int d = markSize(g);
   // Device pixels per logical one as the painter maps them, which is the
   // device's pixel ratio except below 1, where Qt's painters do not scale.
   const qreal dpr = painter.deviceTransform().m11();
   painter.save();
-  SnapToDevicePixels(painter);
+  SnapTodevicePixels(painter);
   // Every device pixel the area touches, so no pixel is left half painted.
-  const QRectF reach = DeviceAligned(area & QRect(QPoint(0, 0), size), dpr);
+  const QRectF reach = deviceAligned(area & QRect(QPoint(0, 0), size), dpr);
 
   // The grid lines and the marks the area comes near; a mark's repaint
   // touches none or a few of the eight lines.
@@ -135,26 +135,26 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area, cons
   int lineCount = 0;
   for (int i = 0; i <= 3; ++i)
     for (const bool horizontal : {true, false}) {
-      const QLine line = GridLine(g, i, horizontal);
-      if (GridLineRect(line).intersects(reach)) lines[lineCount++] = line;
+      const QLine line = gridLine(g, i, horizontal);
+      if (gridLineRect(line).intersects(reach)) lines[lineCount++] = line;
     }
   struct Placed {
-    int n;
+    int index;
     SpriteKey key;
     QPointF device;  // the sprite's top left corner, on a whole device pixel
   };
   std::array<Placed, 9> marks;
   int markCount = 0;
-  for (int n = 1; n <= 9; ++n) {
-    const char mark = board[n - 1];
-    if (mark != kCross && mark != kCircle) continue;
-    const QRect bounds = MarkRect(g, n);
+  for (int i = 0; i < kCellCount; ++i) {
+    const Mark mark = board[i];
+    if (mark == Mark::Empty) continue;
+    const QRect bounds = markRect(g, i);
     if (!reach.intersects(bounds)) continue;
     // A sprite is kept for every sub-pixel offset it is needed at, so the
     // copy lands on exactly the pixels the mark would be stroked onto.
     const QPointF corner = QPointF(bounds.topLeft()) * dpr;
     const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
-    marks[markCount++] = {n,
+    marks[markCount++] = {i,
                           {mark, qRound((corner.x() - device.x()) * 64),
                            qRound((corner.y() - device.y()) * 64)},
                           device};
@@ -165,7 +165,7 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area, cons
   // pass over the pixels instead of a fill and a blend.
   if (lineCount == 0 && markCount == 1) {
     const Placed& m = marks[0];
-    if (const Sprites* sprites = Sprite(m.key, d, dpr)) {
+    if (const Sprites* sprites = sprite(m.key, d, dpr)) {
       const QRectF sprite(m.device / dpr, QSizeF(sprites->onWhite.size()) / dpr);
       if (sprite.contains(reach)) {
         const QPointF from = (reach.topLeft() - sprite.topLeft()) * dpr;
@@ -180,31 +180,31 @@ void BoardRenderer::Paint(QPainter& painter, QSize size, const QRect& area, cons
 
   painter.fillRect(reach, Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(MarkPen(Qt::black, kGridPen));
-  // One stroke each, as PaintGrid draws them: stroked together, their
+  painter.setPen(markPen(Qt::black, kGridPen));
+  // One stroke each, as paintGrid draws them: stroked together, their
   // crossings would be covered once rather than twice.
   for (int i = 0; i < lineCount; ++i) painter.drawLine(lines[i]);
   // Stroking a wide antialiased circle costs far more than copying it, so
   // each mark is drawn once into a sprite and copied from then on.
   for (int i = 0; i < markCount; ++i) {
     const Placed& m = marks[i];
-    if (const Sprites* sprites = Sprite(m.key, d, dpr))
+    if (const Sprites* sprites = sprite(m.key, d, dpr))
       painter.drawImage(m.device / dpr, sprites->mark);
     else
-      PaintMark(painter, m.key.mark, CellCentreX(g, m.n), CellCentreY(g, m.n), d);
+      paintMark(painter, m.key.mark, cellCentreX(g, m.index), cellCentreY(g, m.index), d);
   }
   painter.restore();
 }
 
-const BoardRenderer::Sprites* BoardRenderer::Sprite(const SpriteKey& key, int d, qreal dpr) {
-  if (d != spriteSize_ || dpr != spriteRatio_) {
-    sprites_.clear();
-    spriteSize_ = d;
-    spriteRatio_ = dpr;
+const BoardRenderer::Sprites* BoardRenderer::sprite(const SpriteKey& key, int d, qreal dpr) {
+  if (d != m_spriteSize || dpr != m_spriteRatio) {
+    m_sprites.clear();
+    m_spriteSize = d;
+    m_spriteRatio = dpr;
   }
-  auto found = sprites_.find(key);
-  if (found != sprites_.end()) return &found->second;
-  const int reach = MarkReach(d);
+  auto found = m_sprites.find(key);
+  if (found != m_sprites.end()) return &found->second;
+  const int reach = markReach(d);
   const int side = qCeil(2 * reach * dpr) + 2;
   // Copying a sprite stays cheaper than stroking at any size, but a sprite
   // of a huge mark costs as much memory as a window: those marks are
@@ -220,25 +220,25 @@ const BoardRenderer::Sprites* BoardRenderer::Sprite(const SpriteKey& key, int d,
   QPainter painter(&mark);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(key.phaseX / 64.0 / dpr, key.phaseY / 64.0 / dpr);
-  PaintMark(painter, key.mark, reach, reach, d);
+  paintMark(painter, key.mark, reach, reach, d);
   painter.end();
   onWhite.setDevicePixelRatio(dpr);
   onWhite.fill(Qt::white);
   painter.begin(&onWhite);
   painter.drawImage(0, 0, mark);
   painter.end();
-  return &sprites_.emplace(key, Sprites{std::move(mark), std::move(onWhite)}).first->second;
+  return &m_sprites.emplace(key, Sprites{std::move(mark), std::move(onWhite)}).first->second;
 }
 
-QImage RenderBoard(QSize size, qreal dpr, const Board& board) {
-  QImage image = NewImage(size, dpr, Qt::white);
+QImage renderBoard(QSize size, qreal dpr, const Board& board) {
+  QImage image = newImage(size, dpr, Qt::white);
   QPainter painter(&image);
-  BoardRenderer().Paint(painter, size, QRect(QPoint(0, 0), size), board);
+  BoardRenderer().paint(painter, size, QRect(QPoint(0, 0), size), board);
   return image;
 }
 
-QRect MarkBounds(QSize size, int n) {
-  return MarkRect(ComputeGeometry(size.width(), size.height()), n);
+QRect markBounds(QSize size, int index) {
+  return markRect(computeGeometry(size.width(), size.height()), index);
 }
 
 namespace {
@@ -251,7 +251,7 @@ constexpr int kRowPitch = 50;
 
 }  // namespace
 
-QRect ScoreCountRect(QSize size, int row) {
+QRect scoreCountRect(QSize size, int row) {
   // Each count has its band of the view right of the glyphs, from just above
   // its text to the next band; the last one reaches the bottom.
   const int top = kCountTops[row] - 10;
@@ -259,28 +259,28 @@ QRect ScoreCountRect(QSize size, int row) {
   return QRect(kCountLeft, top, size.width() - kCountLeft, bottom - top);
 }
 
-void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& score) {
+void paintScore(QPainter& painter, QSize size, const QRect& area, const Score& score) {
   // Glyph size: a base of 50 divided by 3.
   constexpr int kGlyphSize = 50 / 3;
   const QRect view(QPoint(0, 0), size);
   painter.save();
-  SnapToDevicePixels(painter);
-  const QRectF reach = DeviceAligned(area & view, painter.deviceTransform().m11());
+  SnapTodevicePixels(painter);
+  const QRectF reach = deviceAligned(area & view, painter.deviceTransform().m11());
   painter.fillRect(reach, kLightGrey);
   painter.setRenderHint(QPainter::Antialiasing);
 
   // The glyphs sit left of the counts, pen and antialiasing within x < 52.
   if (reach.left() < 52) {
     painter.setBrush(kLightGrey);
-    painter.setPen(MarkPen(Qt::black, kScorePen));
-    DrawCross(painter, 30, 30, kGlyphSize);
-    painter.setPen(MarkPen(Qt::black, kScorePen));
+    painter.setPen(markPen(Qt::black, kScorePen));
+    drawCross(painter, 30, 30, kGlyphSize);
+    painter.setPen(markPen(Qt::black, kScorePen));
     painter.drawLine(14, 75, 46, 75);
     painter.drawLine(14, 85, 46, 85);
-    DrawCircle(painter, 30, 130, kGlyphSize);
+    drawCircle(painter, 30, 130, kGlyphSize);
   }
 
-  QFont font = GameFont();
+  QFont font = gameFont();
   font.setPointSize(24);
   painter.setFont(font);
   // Black whatever the desktop's palette: the view's grey is fixed.
@@ -291,9 +291,9 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
   // past the view's edge is clipped.
   const int counts[] = {score.crossWins, score.draws, score.circleWins};
   for (int row = 0; row < 3; ++row) {
-    if (!reach.intersects(ScoreCountRect(size, row))) continue;
+    if (!reach.intersects(scoreCountRect(size, row))) continue;
     painter.save();
-    painter.setClipRect(ScoreCountRect(size, row), Qt::IntersectClip);
+    painter.setClipRect(scoreCountRect(size, row), Qt::IntersectClip);
     // Left-aligned in absolute terms: in a right-to-left layout the box's
     // far end would be its right, thousands of pixels out of sight.
     painter.drawText(QRect(kCountLeft, kCountTops[row], 10000, 1000),
@@ -304,10 +304,10 @@ void PaintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
   painter.restore();
 }
 
-QImage RenderScore(QSize size, qreal dpr, const Score& score) {
-  QImage image = NewImage(size, dpr, kLightGrey);
+QImage renderScore(QSize size, qreal dpr, const Score& score) {
+  QImage image = newImage(size, dpr, kLightGrey);
   QPainter painter(&image);
-  PaintScore(painter, size, QRect(QPoint(0, 0), size), score);
+  paintScore(painter, size, QRect(QPoint(0, 0), size), score);
   return image;
 }
 

@@ -3,53 +3,38 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <array>
 
-#include "window/screenrecord.h"
+#include "window/painting.h"
 #include "window/spokentext.h"
 
 namespace tictac {
 
 namespace {
 
-std::array<int, 3> Rows(const Score& score) {
+std::array<int, 3> rows(const Score& score) {
   return {score.crossWins, score.draws, score.circleWins};
 }
 
 }  // namespace
 
-ScoreView::ScoreView(const GameState& state, QWidget* parent) : QWidget(parent), state_(state) {
+ScoreView::ScoreView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setAccessibleDescription(TallyText());
+  // Read by screen readers as text.
+  setAccessibleDescription(tallyText(m_score));
 }
 
-Score ScoreView::Counts() const { return {state_.crossWins, state_.draws, state_.circleWins}; }
-
-QString ScoreView::TallyText() const {
-  const Score score = Counts();
-  return QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-      .arg(score.crossWins)
-      .arg(score.draws)
-      .arg(score.circleWins);
-}
-
-void ScoreView::TellTally() { SetTextViewText(this, TallyText()); }
-
-void ScoreView::ShowScore() {
-  const std::array<int, 3> counts = Rows(Counts());
+void ScoreView::setScore(const Score& score) {
+  const std::array<int, 3> before = rows(m_score);
+  const std::array<int, 3> after = rows(score);
   for (int row = 0; row < 3; ++row)
-    if (counts[row] != shownCounts_[row]) update(ScoreCountRect(size(), row));
+    if (before[row] != after[row]) update(scoreCountRect(size(), row));
+  m_score = score;
 }
 
 void ScoreView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const Score score = Counts();
-  const QRegion& dirty = event->region();
-  PaintScore(painter, size(), dirty.boundingRect(), score);
-  // As for the board's cells: a count shows once its row is painted whole.
-  const std::array<int, 3> counts = Rows(score);
-  for (int row = 0; row < 3; ++row)
-    NoteWhatThePaintLeft(dirty, ScoreCountRect(size(), row), shownCounts_[row], counts[row],
-                         kUnknownCount);
+  paintScore(painter, size(), event->region().boundingRect(), m_score);
 }
 
 }  // namespace tictac

@@ -7,28 +7,27 @@
 #include <QString>
 
 #include "game/board.h"
+#include "game/game.h"
 
 class QWidget;
 
 namespace tictac {
 
 // "Kreuz", "Kreis" or "leer" for what a cell holds.
-QString MarkName(char mark);
-// "Feld 5, Kreuz"
-QString CellAccessibleName(const Board& board, int n);
-// Where cell n lies on screen, "obere Zeile, linke Spalte" for cell 1.
-QString CellPlace(int n);
+QString markName(Mark mark);
+// "Feld 5, Kreuz" for cell index 4 holding a cross.
+QString cellAccessibleName(const Board& board, int index);
+// Where the cell lies on screen, "obere Zeile, linke Spalte" for index 0.
+QString cellPlace(int index);
 // "obere Zeile" for row 0, "linke Spalte" for column 0.
-QString RowName(int row);
-QString ColumnName(int column);
-// The clock's text as it is spoken: "0:00:22" reads "0 Stunden 0 Minuten
-// 22 Sekunden".
-QString SpokenClock(const QString& clock);
+QString rowName(int row);
+QString columnName(int column);
+// The result label's text: "Gratulation!", "Schade!", "Unentschieden", or
+// nothing while no result is shown.
+QString resultText(Result result);
+// "Kreuz 1, unentschieden 0, Kreis 2"
+QString tallyText(const Score& score);
 // A text without its brackets.
-QString SpokenText(const QString& text);
-
-// Sets the text of a view read as a label, its accessible description,
-// and tells assistive technology.
-void SetTextViewText(QWidget* view, const QString& text);
+QString spokenText(const QString& text);
 
 }  // namespace tictac

@@ -11,7 +11,7 @@
 
 namespace tictac {
 
-bool InstallGermanQtTexts(QTranslator& translator) {
+bool installGermanQtTexts(QTranslator& translator) {
   // The game speaks German whatever the desktop's language is, so Qt's
   // texts follow the game rather than the locale.
   if (!translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
@@ -27,24 +27,24 @@ namespace {
 // platform that never draws the window icon has no use for.
 class DeferredIconEngine final : public QIconEngine {
  public:
-  explicit DeferredIconEngine(const QString& fileName) : fileName_(fileName) {}
+  explicit DeferredIconEngine(const QString& fileName) : m_fileName(fileName) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Icon().actualSize(size, mode, state);
+    return icon().actualSize(size, mode, state);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Icon().pixmap(size, 1.0, mode, state);
+    return icon().pixmap(size, 1.0, mode, state);
   }
   // `size` is in device pixels already.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                        qreal scale) override {
-    return Icon().pixmap(size / scale, scale, mode, state);
+    return icon().pixmap(size / scale, scale, mode, state);
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return Icon().availableSizes(mode, state);
+    return icon().availableSizes(mode, state);
   }
   // The file is compiled in; nothing needs opening to know it is there.
   bool isNull() override { return false; }
@@ -52,29 +52,29 @@ class DeferredIconEngine final : public QIconEngine {
   QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
  private:
-  const QIcon& Icon() {
-    if (icon_.isNull()) icon_ = QIcon(fileName_);
-    return icon_;
+  const QIcon& icon() {
+    if (m_icon.isNull()) m_icon = QIcon(m_fileName);
+    return m_icon;
   }
 
-  QString fileName_;
-  QIcon icon_;
+  QString m_fileName;
+  QIcon m_icon;
 };
 
 }  // namespace
 
-QIcon WindowIcon() {
+QIcon windowIcon() {
   return QIcon(new DeferredIconEngine(QStringLiteral(":/icons/de.tictactoe.tictactoe.svg")));
 }
 
 Program::Program() {
   QApplication::setApplicationName(QStringLiteral("Tic-Tac-Toe"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tic-Tac-Toe"));
-  QApplication::setWindowIcon(WindowIcon());
+  QApplication::setWindowIcon(windowIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("de.tictactoe.tictactoe"));
   // Qt's own texts (the spin field's context menu and the like) in German.
-  InstallGermanQtTexts(qtTexts_);
-  window_ = std::make_unique<MainWindow>(random_, ticks_);
+  installGermanQtTexts(m_qtTexts);
+  m_window = std::make_unique<MainWindow>(m_random);
 }
 
 Program::~Program() = default;

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "game/random.h"
-#include "window/services.h"
 
 namespace tictac {
 
@@ -15,12 +14,12 @@ class MainWindow;
 
 // Loads Qt's own German texts (context menus, standard dialogs) into
 // `translator` and installs it. False where the translations are missing.
-bool InstallGermanQtTexts(QTranslator& translator);
+bool installGermanQtTexts(QTranslator& translator);
 
 // The window icon from the SVG compiled into the program. It is drawn, and
 // the SVG plugin loaded, only when a window system first asks for a picture
 // of it: X11 does as the window is made, other platforms may never ask.
-QIcon WindowIcon();
+QIcon windowIcon();
 
 // Everything main() sets up before the event loop, in one place so that the
 // start-up benchmark starts exactly what the user starts: the application's
@@ -30,13 +29,12 @@ class Program {
  public:
   Program();
   ~Program();
-  MainWindow& window() { return *window_; }
+  MainWindow& window() { return *m_window; }
 
  private:
-  QTranslator qtTexts_;
-  MersenneRandom random_;
-  SystemTicks ticks_;
-  std::unique_ptr<MainWindow> window_;
+  QTranslator m_qtTexts;
+  MersenneRandom m_random;
+  std::unique_ptr<MainWindow> m_window;
 };
 
 }  // namespace tictac
