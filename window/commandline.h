@@ -10,9 +10,9 @@ struct CommandLine {
   // Set when the program has answered (help, version: 0) or refused the
   // command line (1) and must end with this status without a window.
   std::optional<int> exitStatus;
-  // -platform was given, so Qt gets its platform from there even where the
-  // environment names no display.
-  bool platformGiven = false;
+  // -platform or -display was given, so Qt gets its display from there even
+  // where the environment names none.
+  bool displayGiven = false;
 };
 
 // Reads argv before any application object exists, so that --help,

@@ -25,7 +25,7 @@ bool hasDisplay() {
 int main(int argc, char* argv[]) {
   const tictac::CommandLine commandLine = tictac::readCommandLine(argc, argv);
   if (commandLine.exitStatus) return *commandLine.exitStatus;
-  if (!commandLine.platformGiven && !hasDisplay()) {
+  if (!commandLine.displayGiven && !hasDisplay()) {
     std::fputs(
         "tictactoe: Tic-Tac-Toe braucht eine grafische Anzeige (DISPLAY oder "
         "WAYLAND_DISPLAY ist nicht gesetzt); ohne Anzeige startet es mit "
@@ -34,12 +34,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  // On X11 a repaint handed over in shared memory ends in a completion
-  // event that wakes the program a second time. The game repaints only
-  // small areas while it waits (the clock once a second, a cell per move),
-  // which are as quick to send over the connection itself.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // Where the display named cannot be opened, Qt gives up with a core dump
+  // after five lines of English; this ends with one line saying which.
+  tictac::DisplayFailureGuard guard;
   QApplication app(argc, argv);
+  guard.release();
   tictac::Program program;
   program.window().show();
   return QApplication::exec();

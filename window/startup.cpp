@@ -6,6 +6,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
 
 #include "window/mainwindow.h"
 
@@ -65,6 +68,79 @@ class DeferredIconEngine final : public QIconEngine {
 
 QIcon windowIcon() {
   return QIcon(new DeferredIconEngine(QStringLiteral(":/icons/de.tictactoe.tictactoe.svg")));
+}
+
+namespace {
+
+// What the platform plugins have said of the displays they could not open.
+// Qt calls its message handler as a plain function, so the little it has
+// to remember lives here, for the short time the guard is installed.
+QStringList& failureMessages() {
+  static QStringList messages;
+  return messages;
+}
+
+bool isFailureMessage(const QString& message) {
+  return message.startsWith(QLatin1StringView("could not connect to display")) ||
+         message.startsWith(QLatin1StringView("Could not find the Qt platform plugin")) ||
+         message.startsWith(QLatin1StringView("Could not load the Qt platform plugin")) ||
+         message.startsWith(QLatin1StringView("Failed to create wl_display"));
+}
+
+void guardMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg &&
+      message.contains(QLatin1StringView("no Qt platform plugin could be initialized"))) {
+    const QString line = QStringLiteral("tictactoe: %1\n").arg(displayFailureText(failureMessages()));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    // No core dump, and none of the exit handlers of a half-made application.
+    std::_Exit(1);
+  }
+  if (isFailureMessage(message)) {
+    failureMessages() << message;
+    return;
+  }
+  std::fputs((qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit().constData(),
+             stderr);
+}
+
+}  // namespace
+
+DisplayFailureGuard::DisplayFailureGuard() {
+  failureMessages().clear();
+  qInstallMessageHandler(guardMessages);
+}
+
+void DisplayFailureGuard::release() {
+  if (!m_installed) return;
+  m_installed = false;
+  qInstallMessageHandler(nullptr);
+  failureMessages().clear();
+}
+
+QString displayFailureText(const QStringList& qtMessages) {
+  QStringList reasons;
+  static const QRegularExpression kX11(QStringLiteral("^could not connect to display (.*)$"));
+  static const QRegularExpression kUnknown(
+      QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
+  for (const QString& message : qtMessages) {
+    if (const QRegularExpressionMatch x11 = kX11.match(message); x11.hasMatch()) {
+      const QString display = x11.captured(1).trimmed();
+      reasons << (display.isEmpty()
+                      ? QStringLiteral("keine X-Anzeige angegeben (DISPLAY ist nicht gesetzt)")
+                      : QStringLiteral("die X-Anzeige „%1“ ist nicht erreichbar").arg(display));
+    } else if (const QRegularExpressionMatch unknown = kUnknown.match(message);
+               unknown.hasMatch()) {
+      reasons << QStringLiteral("die Qt-Plattform „%1“ gibt es nicht").arg(unknown.captured(1));
+    } else if (message.startsWith(QLatin1StringView("Failed to create wl_display"))) {
+      const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+      reasons << QStringLiteral("die Wayland-Anzeige „%1“ ist nicht erreichbar").arg(display);
+    }
+  }
+  reasons.removeDuplicates();
+  if (reasons.isEmpty()) return QStringLiteral("Keine grafische Anzeige lässt sich öffnen.");
+  return QStringLiteral("Keine grafische Anzeige lässt sich öffnen: %1.")
+      .arg(reasons.join(QStringLiteral("; ")));
 }
 
 Program::Program() {

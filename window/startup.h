@@ -21,6 +21,29 @@ bool installGermanQtTexts(QTranslator& translator);
 // of it: X11 does as the window is made, other platforms may never ask.
 QIcon windowIcon();
 
+// Qt's messages while the application object opens its display. Where the
+// display cannot be opened, Qt would print why in several lines of English,
+// advise reinstalling the program and abort with a core dump; the guard
+// says in one German line which display or platform it could not open, and
+// ends the program with status 1. Its other messages pass as they are.
+class DisplayFailureGuard {
+ public:
+  DisplayFailureGuard();
+  ~DisplayFailureGuard() { release(); }
+  DisplayFailureGuard(const DisplayFailureGuard&) = delete;
+  DisplayFailureGuard& operator=(const DisplayFailureGuard&) = delete;
+  // The display is open: Qt's messages go their usual way again.
+  void release();
+
+ private:
+  bool m_installed = true;
+};
+
+// The line the guard prints for Qt's messages: what the platform plugins
+// said they could not open, in the order they said it. Empty while the
+// messages name nothing.
+QString displayFailureText(const QStringList& qtMessages);
+
 // Everything main() sets up before the event loop, in one place so that the
 // start-up benchmark starts exactly what the user starts: the application's
 // names and icon, Qt's texts in German, and the window, made but not shown.

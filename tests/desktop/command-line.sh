@@ -84,5 +84,43 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
   dbus-run-session -- timeout 3 "$program" -platform offscreen >/dev/null 2>"$work/err" || rc=$?
 ((rc == 124)) || fail "-platform offscreen: exited with status $rc instead of running:"$'\n'"$(cat "$work/err")"
 
+# unopenable NAMED ENV... -- ARGUMENTS...: where the display named cannot be
+# opened, one German line that names it, status 1, and none of Qt's English
+# lines, its advice to reinstall or a core dump.
+unopenable() {
+  local named=$1
+  shift
+  local environment=()
+  while [[ $1 != -- ]]; do environment+=("$1"); shift; done
+  shift
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "${environment[@]}" \
+    timeout 20 "$program" "$@" >"$work/out" 2>"$work/err" || rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+  local what="${environment[*]} $*"
+  if ((rc != 1)); then
+    fail "$what: expected status 1:"$'\n'"$(shown)"
+    return
+  fi
+  (($(wc -l <"$work/err") == 1)) || fail "$what: expected one line on stderr:"$'\n'"$err"
+  grep -q '^tictactoe: Keine grafische Anzeige' <<<"$err" || fail "$what: not the German line:"$'\n'"$err"
+  grep -qF "„$named“" <<<"$err" || fail "$what: does not name „$named“:"$'\n'"$err"
+  ! grep -qi 'reinstall' <<<"$err" || fail "$what: advises reinstalling:"$'\n'"$err"
+}
+unopenable :99 DISPLAY=:99 --
+unopenable no:such:display DISPLAY=no:such:display --
+unopenable :99 -- -display :99
+unopenable nonsense QT_QPA_PLATFORM=nonsense --
+unopenable nonsense -- -platform nonsense
+unopenable nowhere WAYLAND_DISPLAY=nowhere --
+# -platform xcb with no DISPLAY: nothing to name but the missing variable.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" -platform xcb \
+  >"$work/out" 2>"$work/err" || rc=$?
+err=$(cat "$work/err")
+{ ((rc == 1)) && (($(wc -l <"$work/err") == 1)) && grep -q 'DISPLAY ist nicht gesetzt' <<<"$err"; } ||
+  fail "-platform xcb without DISPLAY: expected one German line and status 1:"$'\n'"status $rc"$'\n'"$err"
+
 ((failures == 0)) || exit 1
 echo "command line OK"
