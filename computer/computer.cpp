@@ -20,7 +20,16 @@ SeriesStep playSeriesStep(Game& game, int intelligence, Random& random) {
   SeriesStep step;
   if (!game.isSeriesRunning()) return step;
   const Board& board = game.state().board;
-  if (!hasEmptyCell(board)) game.startSeriesGame();
+  if (!hasEmptyCell(board)) {
+    // The last game is counted. A stop asked for since ends the series
+    // here, before another game begins.
+    if (game.state().phase == Phase::SeriesStopping) {
+      game.endSeries();
+      step.ended = true;
+      return step;
+    }
+    game.startSeriesGame();
+  }
   game.putSeriesMark(
       computerMove(board, Mark::Circle, Variant::SeriesCircle, intelligence, random),
       Mark::Circle);

@@ -93,6 +93,10 @@ bool Game::scoreSeriesGame() {
   return false;
 }
 
+void Game::endSeries() {
+  if (isSeriesRunning()) m_state.phase = Phase::Over;
+}
+
 Request Game::takeQueued() {
   const Request queued = m_state.queued;
   m_state.queued = Request::None;

@@ -77,6 +77,8 @@ class Game {
   // counts for the cross. True when the series has ended with it: it was
   // asked to stop, or the draws have reached the limit.
   bool scoreSeriesGame();
+  // Ends the series between two of its games.
+  void endSeries();
   // What was asked for while the last series finished, now to be done;
   // the request is gone from the state.
   Request takeQueued();
