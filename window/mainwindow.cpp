@@ -80,10 +80,11 @@ void MainWindow::createControls() {
   makeWindowAccessible(this);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
   setFont(panelFont(12));
-  // The client area; the frame and title bar are the window manager's.
-  resize(953, 714);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // The backing store of a window of X11's largest size would take 4 GiB,
+  // and every repaint minutes: a side of 8192 device pixels keeps it at
+  // 256 MiB and a whole repaint well under a second, at any scale.
+  setMaximumSize(QSize(kMaxDeviceSide, kMaxDeviceSide) / devicePixelRatioF());
+  placeOnScreen(QGuiApplication::primaryScreen());
   setBackground(this, Qt::white);
 
   // The grey side panel at a fixed width on the left, the board taking the
@@ -199,6 +200,30 @@ void MainWindow::createControls() {
   setTabOrder(m_newGameButton, m_seriesButton);
   setTabOrder(m_seriesButton, m_intelligenceField);
   setTabOrder(m_intelligenceField, m_boardView);
+}
+
+void MainWindow::placeOnScreen(const QScreen* screen) {
+  // The client area; the frame and title bar are the window manager's.
+  QSize size = kWindowSize;
+  if (screen) {
+    // Wholly on the screen's free area: as large as fits there where the
+    // window's own size does not, centred.
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size());
+    resize(size);
+    move(area.topLeft() +
+         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+    return;
+  }
+  resize(size);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A size asked for from outside (-geometry, a window manager that ignores
+  // the size hints) comes back within the largest one.
+  const QSize bounded = size().boundedTo(maximumSize());
+  if (bounded != size()) resize(bounded);
 }
 
 void MainWindow::wireControls() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScreen;
 
 namespace tictac {
 
@@ -26,6 +28,10 @@ class ScoreView;
 // The circle replies this long after the cross's move, as the program
 // always has: one beat of its 50 ms clock.
 inline constexpr int kReplyDelayMs = 50;
+// The window's client size as it opens, where the screen has room for it.
+inline constexpr QSize kWindowSize{953, 714};
+// The window's largest side in device pixels, at any scale.
+inline constexpr int kMaxDeviceSide = 8192;
 
 // Every control carries an object name of the same spelling as its member
 // (without the prefix), so tests and accessibility tools find it.
@@ -45,9 +51,11 @@ class MainWindow final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void createControls();
+  void placeOnScreen(const QScreen* screen);
   void wireControls();
 
   // What each control does to the game.

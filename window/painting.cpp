@@ -275,8 +275,10 @@ void paintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
     painter.setPen(markPen(Qt::black, kScorePen));
     drawCross(painter, 30, 30, kGlyphSize);
     painter.setPen(markPen(Qt::black, kScorePen));
-    painter.drawLine(14, 75, 46, 75);
-    painter.drawLine(14, 85, 46, 85);
+    // On pixel centres and 2d + 1 pixels long between its caps' centres,
+    // as the cross and the circle beside it are drawn.
+    painter.drawLine(QPointF(14.5, 75.5), QPointF(46.5, 75.5));
+    painter.drawLine(QPointF(14.5, 85.5), QPointF(46.5, 85.5));
     drawCircle(painter, 30, 130, kGlyphSize);
   }
 
