@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Interactive games played headless: start, clicks, the computer's ticks,
-// evaluation and scoring, and the game clock.
+// Interactive games played headless: new games, clicks, the computer's
+// replies, evaluation and scoring.
 #include <QTest>
 
-#include <cstdint>
+#include <vector>
 
 #include "fakes.h"
 
 using namespace tictac;
+using tictac::test::board;
 using tictac::test::Fixture;
+using tictac::test::gamesCounted;
 using tictac::test::SeededFixture;
+Q_DECLARE_METATYPE(tictac::Result)
+Q_DECLARE_METATYPE(tictac::Phase)
 
 namespace {
 
-// Clicks on the cells given as digits, each for the side to move.
-void Click(Fixture& f, const QString& cells) {
-  for (QChar c : cells) f.game.PlaceMark(c.digitValue() - 1);
+// Clicks on the cells given as digits (as numbered on screen), each for
+// the side to move.
+void click(Fixture& f, const QString& cells) {
+  for (QChar c : cells) f.game.placeMark(c.digitValue() - 1);
 }
 
 }  // namespace
@@ -23,20 +28,41 @@ void Click(Fixture& f, const QString& cells) {
 class GameTest : public QObject {
   Q_OBJECT
  private slots:
-  void startsWithAnEmptyBoardAndTheCrossToMove() {
+  void startsWithNoGameAnEmptyBoardAndNoCounts() {
+    const Game game;
+    QCOMPARE(game.state().board, kEmptyBoard);
+    QCOMPARE(game.state().phase, Phase::Over);
+    QCOMPARE(game.state().result, Result::Open);
+    QCOMPARE(game.state().score, Score{});
+    QCOMPARE(game.state().queued, Request::None);
+    QVERIFY(!game.isActive());
+    QVERIFY(!game.isSeriesRunning());
+    QCOMPARE(game.markToMove(), Mark::Empty);
+  }
+
+  void newGameGivesTheFirstMoveToTheSideChosen_data() {
+    QTest::addColumn<bool>("computerBegins");
+    QTest::addColumn<Phase>("phase");
+    QTest::newRow("player begins: the cross") << false << Phase::CrossToMove;
+    QTest::newRow("computer begins: the circle") << true << Phase::CircleToMove;
+  }
+  void newGameGivesTheFirstMoveToTheSideChosen() {
+    QFETCH(bool, computerBegins);
+    QFETCH(Phase, phase);
     Fixture f;
-    QCOMPARE(f.random.randomized, 1);
+    // From a finished game with a result shown, and from one in progress.
+    f.game.newGame(false);
+    click(f, "14253");
+    QCOMPARE(f.state().result, Result::CrossWin);
+    f.game.newGame(computerBegins);
+    QCOMPARE(f.state().phase, phase);
     QCOMPARE(f.state().board, kEmptyBoard);
-    QCOMPARE(f.state().resultText, std::string());
-    QCOMPARE(f.view.result, std::string());
-    QCOMPARE(f.state().crossWins, 0);
-    QCOMPARE(f.state().circleWins, 0);
-    QCOMPARE(f.state().draws, 0);
-    QVERIFY(!f.state().computerToMove);
-    QVERIFY(f.state().gameActive);
-    QVERIFY(f.view.timerRunning);
-    QVERIFY(f.state().seriesIdle);
-    QCOMPARE(f.game.ElapsedText(f.ticks.now), std::string("00:00:00"));
+    QCOMPARE(f.state().result, Result::Open);
+    f.game.newGame(!computerBegins);
+    f.game.placeMark(0);
+    f.game.newGame(computerBegins);
+    QCOMPARE(f.state().phase, phase);
+    QCOMPARE(f.state().board, kEmptyBoard);
   }
 
   void computerBeginsOpensFromTheBook_data() {
@@ -47,248 +73,236 @@ class GameTest : public QObject {
     QFETCH(int, draw);
     Fixture f;
     f.random.strict = true;
-    f.controls.computerBegins = true;
-    f.game.NewGame();
-    QVERIFY(f.state().computerToMove);  // read at the new game
+    f.game.newGame(true);
     f.random.ints = {draw};
-    f.computer.ComputerTurn();
+    QVERIFY(playComputerTurn(f.game, 100, f.random));
     Board expected = kEmptyBoard;
-    expected[draw] = kCircle;
+    expected[draw] = Mark::Circle;
     QCOMPARE(f.state().board, expected);
     QCOMPARE(f.random.belowCalls, std::vector<int>{9});  // drawn over "123456789"
-    QVERIFY(!f.state().computerToMove);
-  }
-
-  void computerBeginsIsReadAtEachNewGame() {
-    Fixture f;
-    f.controls.computerBegins = true;
-    QVERIFY(!f.state().computerToMove);  // the running game keeps its side
-    f.game.NewGame();
-    QVERIFY(f.state().computerToMove);
-    f.controls.computerBegins = false;
-    f.game.NewGame();
-    QVERIFY(!f.state().computerToMove);
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
   }
 
   void crossWinsAgainstTheRulesWith34978() {
     Fixture f;
     f.random.strict = true;  // book and rules only: no random draw allowed
+    f.game.newGame(false);
     const int crosses[] = {3, 4, 9, 7, 8};
     const int answers[] = {5, 1, 6, 2};
     for (int i = 0; i < 5; ++i) {
-      f.game.PlaceMark(crosses[i] - 1);
+      QVERIFY(f.game.placeMark(crosses[i] - 1));
       if (i == 4) break;
       const Board before = f.state().board;
-      f.computer.ComputerTurn();
-      QCOMPARE(f.state().board[answers[i] - 1], kCircle);
+      QVERIFY(playComputerTurn(f.game, 100, f.random));
       Board after = before;
-      after[answers[i] - 1] = kCircle;
+      after[answers[i] - 1] = Mark::Circle;
       QCOMPARE(f.state().board, after);
     }
-    QCOMPARE(f.state().board, Board("221122111"));
-    QCOMPARE(f.state().resultText, kTextCrossWins);
-    QCOMPARE(f.state().crossWins, 1);
-    QVERIFY(!f.state().gameActive);
+    QCOMPARE(f.state().board, board("221122111"));
+    QCOMPARE(f.state().result, Result::CrossWin);
+    QCOMPARE(f.state().score, (Score{1, 0, 0}));
+    QCOMPARE(f.state().phase, Phase::Over);
   }
 
-  void eachResultIsLabelledAndCountedOnce_data() {
+  void eachResultIsCountedOnce_data() {
     QTest::addColumn<bool>("computerBegins");
     QTest::addColumn<QString>("clicks");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<Result>("result");
     QTest::addColumn<int>("crossWins");
     QTest::addColumn<int>("circleWins");
     QTest::addColumn<int>("draws");
-    QTest::newRow("cross line: Gratulation!") << false << "14253"
-                                              << "Gratulation!" << 1 << 0 << 0;
-    QTest::newRow("circle line: Schade!") << false << "142596"
-                                          << "Schade!" << 0 << 1 << 0;
-    QTest::newRow("full board: Unentschieden") << false << "132465798"
-                                               << "Unentschieden" << 0 << 0 << 1;
-    QTest::newRow("circle opens and wins") << true << "41526"
-                                           << "Schade!" << 0 << 1 << 0;
+    QTest::newRow("cross line") << false << "14253" << Result::CrossWin << 1 << 0 << 0;
+    QTest::newRow("circle line") << false << "142596" << Result::CircleWin << 0 << 1 << 0;
+    QTest::newRow("full board") << false << "132465798" << Result::Draw << 0 << 0 << 1;
+    QTest::newRow("circle opens and wins") << true << "41526" << Result::CircleWin << 0 << 1 << 0;
+    QTest::newRow("a line made by the last cell is a win, not a draw")
+        << false << "132457689" << Result::CrossWin << 1 << 0 << 0;
   }
-  void eachResultIsLabelledAndCountedOnce() {
+  void eachResultIsCountedOnce() {
     QFETCH(bool, computerBegins);
     QFETCH(QString, clicks);
-    QFETCH(QString, text);
+    QFETCH(Result, result);
     QFETCH(int, crossWins);
     QFETCH(int, circleWins);
     QFETCH(int, draws);
     Fixture f;
-    f.controls.computerBegins = computerBegins;
-    f.game.NewGame();
-    Click(f, clicks.left(clicks.size() - 1));
-    QVERIFY(f.state().gameActive);
-    QCOMPARE(f.state().resultText, std::string());
-    Click(f, clicks.right(1));
-    // Repaints after the end draw again but do not score again.
-    f.game.RepaintBoardView();
-    f.game.RepaintBoardView();
-    QCOMPARE(f.state().resultText, text.toStdString());
-    QCOMPARE(f.view.result, text.toStdString());
-    QCOMPARE(f.state().crossWins, crossWins);
-    QCOMPARE(f.state().circleWins, circleWins);
-    QCOMPARE(f.state().draws, draws);
-    QVERIFY(!f.state().gameActive);
-    QVERIFY(!f.view.timerRunning);
+    f.game.newGame(computerBegins);
+    click(f, clicks.left(clicks.size() - 1));
+    QVERIFY(f.game.isActive());
+    QCOMPARE(f.state().result, Result::Open);
+    QCOMPARE(gamesCounted(f.state()), 0);
+    click(f, clicks.right(1));
+    // Whatever comes after the end scores nothing again.
+    click(f, "123456789");
+    QVERIFY(!playComputerTurn(f.game, 100, f.random));
+    QCOMPARE(f.state().result, result);
+    QCOMPARE(f.state().score, (Score{crossWins, draws, circleWins}));
+    QCOMPARE(f.state().phase, Phase::Over);
+    QVERIFY(!f.game.isActive());
   }
 
   void clicksAfterTheEndAreIgnored() {
     Fixture f;
-    Click(f, "14253");
-    QVERIFY(!f.state().gameActive);
-    const Board board = f.state().board;
-    const bool toMove = f.state().computerToMove;
-    const int draws = f.view.boardDraws;
-    f.game.PlaceMark(8);
-    QCOMPARE(f.state().board, board);
-    QCOMPARE(f.state().computerToMove, toMove);
-    QCOMPARE(f.view.boardDraws, draws);  // not even a repaint
-    QCOMPARE(f.state().crossWins, 1);
+    f.game.newGame(false);
+    click(f, "14253");
+    QVERIFY(!f.game.isActive());
+    const GameState before = f.state();
+    QVERIFY(!f.game.placeMark(8));
+    QCOMPARE(f.state().board, before.board);
+    QCOMPARE(f.state().phase, before.phase);
+    QCOMPARE(f.state().score, (Score{1, 0, 0}));
   }
 
-  void clicksThatWriteNothingStillRepaint_data() {
+  void clicksBeforeTheFirstGameAreIgnored() {
+    Game game;
+    QVERIFY(!game.placeMark(4));
+    QCOMPARE(game.state().board, kEmptyBoard);
+    QCOMPARE(game.state().phase, Phase::Over);
+  }
+
+  void clicksThatPlaceNothingKeepTheTurn_data() {
     QTest::addColumn<int>("index");
     QTest::newRow("occupied cell") << 0;
     QTest::newRow("index below the board") << -1;
     QTest::newRow("index past the board") << 9;
   }
-  void clicksThatWriteNothingStillRepaint() {
+  void clicksThatPlaceNothingKeepTheTurn() {
     QFETCH(int, index);
     Fixture f;
-    Click(f, "15");
-    const Board board = f.state().board;
-    QCOMPARE(board, Board("100020000"));
-    const int boardDraws = f.view.boardDraws;
-    const int scoreDraws = f.view.scoreDraws;
-    f.game.PlaceMark(index);
-    QCOMPARE(f.state().board, board);
-    QVERIFY(!f.state().computerToMove);
-    QCOMPARE(f.view.boardDraws, boardDraws + 1);
-    QCOMPARE(f.view.scoreDraws, scoreDraws + 1);
+    f.game.newGame(false);
+    click(f, "15");
+    QCOMPARE(f.state().board, board("100020000"));
+    QVERIFY(!f.game.placeMark(index));
+    QCOMPARE(f.state().board, board("100020000"));
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
   }
 
   void clickPlaysForTheSideToMove() {
     Fixture f;
-    f.controls.computerBegins = true;
-    f.game.NewGame();
-    f.game.PlaceMark(4);
-    QCOMPARE(f.state().board, Board("000020000"));
-    QVERIFY(!f.state().computerToMove);
-    f.game.PlaceMark(0);
-    QCOMPARE(f.state().board, Board("100020000"));
-    QVERIFY(f.state().computerToMove);
+    f.game.newGame(true);
+    QCOMPARE(f.game.markToMove(), Mark::Circle);
+    QVERIFY(f.game.placeMark(4));
+    QCOMPARE(f.state().board, board("000020000"));
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
+    QCOMPARE(f.game.markToMove(), Mark::Cross);
+    QVERIFY(f.game.placeMark(0));
+    QCOMPARE(f.state().board, board("100020000"));
+    QCOMPARE(f.state().phase, Phase::CircleToMove);
   }
 
   void countersSurviveNewGames() {
     Fixture f;
-    Click(f, "14253");  // cross wins
-    f.game.NewGame();
-    Click(f, "142596");  // circle wins
-    f.game.NewGame();
-    Click(f, "13");  // abandoned: not scored
-    f.game.NewGame();
-    Click(f, "132465798");  // draw
-    f.game.NewGame();
-    QCOMPARE(f.state().crossWins, 1);
-    QCOMPARE(f.state().circleWins, 1);
-    QCOMPARE(f.state().draws, 1);
+    f.game.newGame(false);
+    click(f, "14253");  // cross wins
+    f.game.newGame(false);
+    click(f, "142596");  // circle wins
+    f.game.newGame(false);
+    click(f, "13");  // abandoned: not scored
+    f.game.newGame(false);
+    click(f, "132465798");  // draw
+    f.game.newGame(false);
+    QCOMPARE(f.state().score, (Score{1, 1, 1}));
     QCOMPARE(f.state().board, kEmptyBoard);
-    QCOMPARE(f.state().resultText, std::string());
-    QVERIFY(f.state().gameActive);
+    QCOMPARE(f.state().result, Result::Open);
+    QVERIFY(f.game.isActive());
+  }
+
+  void playedGamesAgainstTheRulesEndAsScripted() {
+    Fixture f;
+    f.random.strict = true;  // book answers without a draw, rules always
+    f.playGame(test::kWinningCrosses);
+    QCOMPARE(f.state().result, Result::CrossWin);
+    f.playGame(test::kLosingCrosses);
+    QCOMPARE(f.state().result, Result::CircleWin);
+    f.playGame(test::kDrawnCrosses);
+    QCOMPARE(f.state().result, Result::Draw);
+    QCOMPARE(f.state().score, (Score{1, 1, 1}));
   }
 
   void newGameDuringASeriesOnlyAsksItToStop() {
-    SeededFixture f;
-    f.random.Seed(1);
-    bool checked = false;
-    f.view.onPump = [&] {
-      if (checked) return;
-      checked = true;
-      const Board board = f.state().board;
-      const int draws = f.view.boardDraws;
-      f.game.NewGame();
-      QVERIFY(f.state().seriesIdle);
-      QVERIFY(!f.state().gameActive);
-      QVERIFY(!f.view.seriesCaption);  // "Abbruch" is gone with the request
-      QCOMPARE(f.state().board, board);
-      QCOMPARE(f.view.boardDraws, draws);
-      QCOMPARE(f.state().crossWins + f.state().circleWins + f.state().draws, 0);
-    };
-    f.computer.RunSeries();
-    QVERIFY(checked);
-    QVERIFY(!f.state().gameActive);  // the request started no game
-    f.game.NewGame();
-    QVERIFY(f.state().gameActive);
+    SeededFixture f(1);
+    QVERIFY(f.game.pressSeries());
+    playSeriesStep(f.game, f.intelligence, f.random);
+    const Board shown = f.state().board;
+    f.game.newGame(false);
+    QCOMPARE(f.state().phase, Phase::SeriesStopping);
+    QVERIFY(!f.game.isActive());
+    QCOMPARE(f.state().board, shown);
+    QCOMPARE(gamesCounted(f.state()), 0);
+    QCOMPARE(f.state().queued, Request::None);
+    // A click on the series' board plays nothing.
+    QVERIFY(!f.game.placeMark(8));
+    QCOMPARE(f.state().board, shown);
+    f.playSeriesToEnd();
+    QCOMPARE(f.state().phase, Phase::Over);  // the request started no game
+    QCOMPARE(f.game.takeQueued(), Request::None);
+    f.game.newGame(false);
+    QVERIFY(f.game.isActive());
     QCOMPARE(f.state().board, kEmptyBoard);
   }
 
-  void ticksWhileTheCrossIsToMoveOnlyRefreshTheClock() {
+  void computerTurnWhileTheCrossIsToMoveDoesNothing() {
     Fixture f;
     f.random.strict = true;
-    Click(f, "1");
-    f.computer.ComputerTurn();  // circle answers 5
-    QVERIFY(!f.state().computerToMove);
-    const Board board = f.state().board;
-    const int draws = f.view.boardDraws;
+    f.game.newGame(false);
+    click(f, "1");
+    QVERIFY(playComputerTurn(f.game, 100, f.random));  // circle answers 5
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
+    const Board before = f.state().board;
     const auto calls = f.random.belowCalls;
-    f.ticks.now += 65000;
-    f.computer.ComputerTurn();
-    f.computer.ComputerTurn();
-    QCOMPARE(f.view.clock, std::string("00:01:05"));
-    QCOMPARE(f.state().board, board);
-    QVERIFY(!f.state().computerToMove);
-    QCOMPARE(f.view.boardDraws, draws);
+    const int reals = f.random.realCalls;
+    QVERIFY(!playComputerTurn(f.game, 100, f.random));
+    QVERIFY(!playComputerTurn(f.game, 100, f.random));
+    QCOMPARE(f.state().board, before);
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
     QCOMPARE(f.random.belowCalls, calls);
+    QCOMPARE(f.random.realCalls, reals);
   }
 
-  void computerToMoveFlipsAfterTheWinningMove() {
+  void computerTurnOutsideAGameDoesNothing() {
     Fixture f;
     f.random.strict = true;
-    Click(f, "14259");  // crosses 1 2 9, circles 4 5: the circle wins at 6
-    QVERIFY(f.state().computerToMove);
-    f.computer.ComputerTurn();
-    QCOMPARE(f.state().board, Board("110222001"));
-    QCOMPARE(f.state().resultText, kTextCircleWins);
-    QVERIFY(!f.state().gameActive);
-    QVERIFY(!f.state().computerToMove);
+    QVERIFY(!playComputerTurn(f.game, 100, f.random));  // before the first game
+    QVERIFY(f.game.pressSeries());
+    QVERIFY(!playComputerTurn(f.game, 100, f.random));  // during a series
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QVERIFY(f.random.belowCalls.empty());
+    QCOMPARE(f.random.realCalls, 0);
   }
 
-  void clockReadsTheTimeSinceTheGameStarted_data() {
-    QTest::addColumn<quint32>("start");
-    QTest::addColumn<quint32>("now");
-    QTest::addColumn<int>("msOfDay");
-    QTest::addColumn<QString>("text");
-    constexpr quint32 kHour = 3600000;
-    QTest::newRow("0 s") << 5000u << 5000u << 0 << "00:00:00";
-    QTest::newRow("59 s") << 5000u << 64000u << 59000 << "00:00:59";
-    QTest::newRow("999 ms still reads 0 s") << 0u << 999u << 999 << "00:00:00";
-    QTest::newRow("one hour") << 0u << kHour << int(kHour) << "01:00:00";
-    QTest::newRow("23:59:59") << 0u << 86399000u << 86399000 << "23:59:59";
-    QTest::newRow("24 hours wrap to 00:00:00") << 0u << 24 * kHour << 0 << "00:00:00";
-    QTest::newRow("25 hours read 01:00:00") << 7u << 25 * kHour + 7 << int(kHour) << "01:00:00";
-    QTest::newRow("tick counter wraps under the game")
-        << 0xFFFFFFFFu - 1999 << 3000u << 5000 << "00:00:05";
-  }
-  void clockReadsTheTimeSinceTheGameStarted() {
-    QFETCH(quint32, start);
-    QFETCH(quint32, now);
-    QFETCH(int, msOfDay);
-    QFETCH(QString, text);
-    QCOMPARE(ElapsedMsOfDay(now, start), msOfDay);
+  void circlesWinningMoveEndsTheGame() {
     Fixture f;
-    f.ticks.now = start;
-    f.game.NewGame();  // the game starts at `start`
-    QCOMPARE(f.game.ElapsedText(now), text.toStdString());
+    f.random.strict = true;
+    f.game.newGame(false);
+    click(f, "14259");  // crosses 1 2 9, circles 4 5: the circle wins at 6
+    QCOMPARE(f.state().phase, Phase::CircleToMove);
+    QVERIFY(playComputerTurn(f.game, 100, f.random));
+    QCOMPARE(f.state().board, board("110222001"));
+    QCOMPARE(f.state().result, Result::CircleWin);
+    QCOMPARE(f.state().phase, Phase::Over);
+    QCOMPARE(f.game.markToMove(), Mark::Empty);
+    QCOMPARE(f.state().score, (Score{0, 0, 1}));
   }
 
-  void clockRunsFromTheStartOfTheGame() {
+  void intelligenceIsReadAtEachMove() {
+    // The same draw of 0.5 on each move, the setting changed between the
+    // circle's moves: at random below 50, the rules from 50 on.
     Fixture f;
-    f.ticks.now = 0xFFFFFFFFu - 500;
-    f.game.NewGame();
-    f.ticks.now = 1500;  // 2001 ms later, across the wrap
-    f.computer.ComputerTurn();
-    QCOMPARE(f.view.clock, std::string("00:00:02"));
+    f.random.strict = true;
+    f.game.newGame(false);
+    click(f, "1");
+    QVERIFY(playComputerTurn(f.game, 100, f.random));  // the book's centre
+    QCOMPARE(f.state().board, board("100020000"));
+    click(f, "2");  // the rules would block at 3
+    f.random.reals = {0.5};
+    f.random.ints = {8};
+    QVERIFY(playComputerTurn(f.game, 49, f.random));
+    QCOMPARE(f.state().board, board("110020002"));
+    click(f, "4");
+    f.random.reals = {0.5};
+    QVERIFY(playComputerTurn(f.game, 50, f.random));  // block at 3
+    QCOMPARE(f.state().board, board("112120002"));
+    QVERIFY(f.random.reals.empty());
   }
 };
 

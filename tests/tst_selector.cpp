@@ -11,6 +11,7 @@
 #include "fakes.h"
 
 using namespace tictac;
+using tictac::test::board;
 using tictac::test::ScriptedRandom;
 Q_DECLARE_METATYPE(tictac::Variant)
 
@@ -19,59 +20,59 @@ namespace {
 constexpr int kBoardCount = 19683;  // 3^9
 
 // Board number n, read as nine base-3 digits; cell 1 is the lowest digit.
-Board BoardNumber(int n) {
-  Board board(9, kEmpty);
-  for (int i = 0; i < 9; ++i, n /= 3) board[i] = static_cast<char>('0' + n % 3);
-  return board;
+Board boardNumber(int n) {
+  Board numbered = kEmptyBoard;
+  for (int i = 0; i < kCellCount; ++i, n /= 3) numbered[i] = static_cast<Mark>(n % 3);
+  return numbered;
 }
 
-Board SwapMarks(Board board) {
-  for (char& c : board) {
-    if (c == kCross)
-      c = kCircle;
-    else if (c == kCircle)
-      c = kCross;
+Board swapMarks(Board swapped) {
+  for (Mark& mark : swapped) {
+    if (mark != Mark::Empty) mark = opponent(mark);
   }
-  return board;
+  return swapped;
 }
 
-const char* VariantName(Variant variant) {
+QString textOf(const Board& b) { return QString::fromStdString(boardText(b)); }
+
+const char* variantName(Variant variant) {
   switch (variant) {
-    case Variant::kInteractive: return "interactive";
-    case Variant::kSeriesCircle: return "series circle";
-    case Variant::kSeriesCross: return "series cross";
+    case Variant::Interactive: return "interactive";
+    case Variant::SeriesCircle: return "series circle";
+    case Variant::SeriesCross: return "series cross";
   }
   return "?";
 }
 
-// An independent reading of the rule list: the win, block and extend tiers
-// come from the line table rather than from a list of cell pairs.
+// An independent reading of the rule list, in cells as numbered on screen:
+// the win, block and extend tiers come from the line table rather than
+// from a list of cell pairs.
 class Oracle {
  public:
-  Oracle(const Board& board, char own, char opp, Variant variant)
-      : board_(board), own_(own), opp_(opp), variant_(variant) {}
+  Oracle(const Board& board, Mark own, Variant variant)
+      : m_board(board), m_own(own), m_opponent(opponent(own)), m_variant(variant) {}
 
-  // The cell the rules pick and the tier that picked it.
-  std::pair<int, const char*> Move() const {
-    if (int t = CompletingTarget(own_)) return {t, "win"};
-    if (int t = BlockTarget()) return {t, "block"};
-    if (int t = CornerTarget()) return {t, "corner"};
-    if (int t = ExtendTarget()) return {t, "extend"};
-    if (Empty(5)) return {5, "centre"};
+  // The cell the rules pick (0 for none) and the tier that picked it.
+  std::pair<int, const char*> move() const {
+    if (int t = completingTarget(m_own)) return {t, "win"};
+    if (int t = blockTarget()) return {t, "block"};
+    if (int t = cornerTarget()) return {t, "corner"};
+    if (int t = extendTarget()) return {t, "extend"};
+    if (empty(5)) return {5, "centre"};
     return {0, "none"};
   }
 
  private:
-  bool Empty(int cell) const { return board_[cell - 1] == kEmpty; }
-  bool Is(int cell, char mark) const { return board_[cell - 1] == mark; }
+  bool empty(int cell) const { return m_board[cell - 1] == Mark::Empty; }
+  bool is(int cell, Mark mark) const { return m_board[cell - 1] == mark; }
 
   // The two other cells of every line through `target`.
-  static std::vector<std::pair<int, int>> OtherCells(int target) {
+  static std::vector<std::pair<int, int>> otherCells(int target) {
     std::vector<std::pair<int, int>> result;
     for (const auto& line : kLines) {
       std::vector<int> others;
-      for (int cell : line) {
-        if (cell != target) others.push_back(cell);
+      for (int index : line) {
+        if (index + 1 != target) others.push_back(index + 1);
       }
       if (others.size() == 2) result.emplace_back(others[0], others[1]);
     }
@@ -79,30 +80,31 @@ class Oracle {
   }
 
   // Lowest empty cell that completes a line of `mark`.
-  int CompletingTarget(char mark) const {
+  int completingTarget(Mark mark) const {
     for (int t = 1; t <= 9; ++t) {
-      if (!Empty(t)) continue;
-      for (auto [a, b] : OtherCells(t)) {
-        if (Is(a, mark) && Is(b, mark)) return t;
+      if (!empty(t)) continue;
+      for (auto [a, b] : otherCells(t)) {
+        if (is(a, mark) && is(b, mark)) return t;
       }
     }
     return 0;
   }
 
-  int BlockTarget() const {
+  int blockTarget() const {
     for (int t = 1; t <= 9; ++t) {
-      if (!Empty(t)) continue;
-      for (auto [a, b] : OtherCells(t)) {
-        if (Is(a, opp_) && Is(b, opp_)) return t;
+      if (!empty(t)) continue;
+      for (auto [a, b] : otherCells(t)) {
+        if (is(a, m_opponent) && is(b, m_opponent)) return t;
       }
       // The interactive circle also answers crosses on 3 and 7 on cell 2,
       // ahead of blocking at 5: a quirk kept on purpose.
-      if (t == 2 && variant_ == Variant::kInteractive && Is(3, opp_) && Is(7, opp_)) return t;
+      if (t == 2 && m_variant == Variant::Interactive && is(3, m_opponent) && is(7, m_opponent))
+        return t;
     }
     return 0;
   }
 
-  int CornerTarget() const {
+  int cornerTarget() const {
     static const std::vector<std::pair<int, std::vector<std::pair<int, int>>>> kCornerPairs{
         {1, {{2, 4}, {2, 7}, {3, 4}}},
         {3, {{2, 6}, {2, 9}, {1, 6}, {5, 9}}},
@@ -110,35 +112,37 @@ class Oracle {
         {9, {{6, 8}, {3, 8}, {6, 7}}},
     };
     for (const auto& [corner, pairs] : kCornerPairs) {
-      if (!Empty(corner)) continue;
+      if (!empty(corner)) continue;
       for (auto [a, b] : pairs) {
-        if (Is(a, opp_) && Is(b, opp_)) return corner;
+        if (is(a, m_opponent) && is(b, m_opponent)) return corner;
       }
     }
     return 0;
   }
 
-  int ExtendTarget() const {
+  int extendTarget() const {
     for (int t : {5, 1, 2, 3, 4, 6, 7, 8, 9}) {
-      if (!Empty(t)) continue;
-      for (auto [a, b] : OtherCells(t)) {
+      if (!empty(t)) continue;
+      for (auto [a, b] : otherCells(t)) {
         // The centre extends along its middle row and column only.
         const bool diagonal = t == 5 && a != 2 && a != 4;
         if (diagonal) continue;
-        if ((Is(a, own_) && Empty(b)) || (Empty(a) && Is(b, own_))) return t;
+        if ((is(a, m_own) && empty(b)) || (empty(a) && is(b, m_own))) return t;
       }
     }
     return 0;
   }
 
-  const Board& board_;
-  char own_, opp_;
-  Variant variant_;
+  const Board& m_board;
+  Mark m_own, m_opponent;
+  Variant m_variant;
 };
 
-std::pair<char, char> MarksOf(Variant variant) {
-  return variant == Variant::kSeriesCross ? std::pair{kCross, kCircle} : std::pair{kCircle, kCross};
+Mark ownMarkOf(Variant variant) {
+  return variant == Variant::SeriesCross ? Mark::Cross : Mark::Circle;
 }
+
+const double kLargestDraw = std::nextafter(1.0, 0.0);
 
 }  // namespace
 
@@ -148,19 +152,20 @@ class SelectorTest : public QObject {
   void rulesAgreeWithTheLineTableOnEveryBoard() {
     int decidedBy[6] = {};  // win, block, corner, extend, centre, none
     const char* tiers[6] = {"win", "block", "corner", "extend", "centre", "none"};
-    for (Variant variant : {Variant::kInteractive, Variant::kSeriesCircle, Variant::kSeriesCross}) {
-      for (auto [own, opp] : {std::pair{kCircle, kCross}, std::pair{kCross, kCircle}}) {
+    for (Variant variant : {Variant::Interactive, Variant::SeriesCircle, Variant::SeriesCross}) {
+      for (Mark own : {Mark::Circle, Mark::Cross}) {
         for (int n = 0; n < kBoardCount; ++n) {
-          const Board board = BoardNumber(n);
-          const auto [expected, tier] = Oracle(board, own, opp, variant).Move();
-          const int actual = RuleMove(board, own, opp, variant);
-          if (actual != expected) {
-            QFAIL(qPrintable(QStringLiteral("board %1, own %2, %3: RuleMove %4, expected %5 (%6)")
-                                 .arg(QString::fromStdString(board))
-                                 .arg(own)
-                                 .arg(VariantName(variant))
+          const Board numbered = boardNumber(n);
+          const auto [expected, tier] = Oracle(numbered, own, variant).move();
+          // The oracle counts cells from 1, the selector indices from 0.
+          const int actual = ruleMove(numbered, own, variant);
+          if (actual != expected - 1) {
+            QFAIL(qPrintable(QStringLiteral("board %1, own %2, %3: ruleMove %4, expected %5 (%6)")
+                                 .arg(textOf(numbered))
+                                 .arg(static_cast<int>(own))
+                                 .arg(variantName(variant))
                                  .arg(actual)
-                                 .arg(expected)
+                                 .arg(expected - 1)
                                  .arg(tier)));
           }
           for (int i = 0; i < 6; ++i) {
@@ -174,41 +179,42 @@ class SelectorTest : public QObject {
   }
 
   void chooseMoveAtFullIntelligence_data() {
-    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<Variant>("variant");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("empty board, interactive: centre") << "000000000" << Variant::kInteractive << 5;
+    QTest::addColumn<int>("expected");  // a cell index, -1 for none
+    QTest::newRow("empty board, interactive: centre") << "000000000" << Variant::Interactive << 4;
     QTest::newRow("empty board, series circle: centre")
-        << "000000000" << Variant::kSeriesCircle << 5;
-    QTest::newRow("empty board, series cross: centre") << "000000000" << Variant::kSeriesCross << 5;
-    QTest::newRow("winning beats blocking") << "220110000" << Variant::kInteractive << 3;
+        << "000000000" << Variant::SeriesCircle << 4;
+    QTest::newRow("empty board, series cross: centre") << "000000000" << Variant::SeriesCross << 4;
+    QTest::newRow("winning beats blocking") << "220110000" << Variant::Interactive << 2;
     QTest::newRow("crosses on 1 and 3 are blocked at 2")
-        << "101000000" << Variant::kInteractive << 2;
-    QTest::newRow("crosses on 2 and 4 take corner 1") << "010100000" << Variant::kInteractive << 1;
+        << "101000000" << Variant::Interactive << 1;
+    QTest::newRow("crosses on 2 and 4 take corner 1") << "010100000" << Variant::Interactive << 0;
     // The interactive circle's extra blocking alternative, kept on purpose.
     QTest::newRow("crosses on 3 and 7, interactive: extra block at 2")
-        << "001000100" << Variant::kInteractive << 2;
+        << "001000100" << Variant::Interactive << 1;
     QTest::newRow("crosses on 3 and 7, series circle: block at 5")
-        << "001000100" << Variant::kSeriesCircle << 5;
+        << "001000100" << Variant::SeriesCircle << 4;
     QTest::newRow("crosses on 3 and 7 around a circle, interactive: 2")
-        << "001020100" << Variant::kInteractive << 2;
+        << "001020100" << Variant::Interactive << 1;
     QTest::newRow("crosses on 3 and 7 around a circle, series circle: extend to 1")
-        << "001020100" << Variant::kSeriesCircle << 1;
+        << "001020100" << Variant::SeriesCircle << 0;
     QTest::newRow("centre ignores the diagonal when extending")
-        << "210000000" << Variant::kInteractive << 4;
+        << "210000000" << Variant::Interactive << 3;
     QTest::newRow("circle on 9 against a centre cross extends to 3")
-        << "000010002" << Variant::kInteractive << 3;
-    QTest::newRow("full board gives no cell") << "112221112" << Variant::kInteractive << 0;
+        << "000010002" << Variant::Interactive << 2;
+    QTest::newRow("series cross wins before it blocks") << "110220000" << Variant::SeriesCross << 2;
+    QTest::newRow("full board gives no cell") << "112221112" << Variant::Interactive << -1;
   }
   void chooseMoveAtFullIntelligence() {
-    QFETCH(QString, board);
+    QFETCH(QString, text);
     QFETCH(Variant, variant);
     QFETCH(int, expected);
     ScriptedRandom random;
     random.strict = true;  // the rules decide: no integer draw may be taken
-    random.reals = {std::nextafter(1.0, 0.0)};
-    const auto [own, opp] = MarksOf(variant);
-    QCOMPARE(ChooseMove(board.toStdString(), own, opp, variant, 100, random), expected);
+    random.reals = {kLargestDraw};
+    const Board position = board(qPrintable(text));
+    QCOMPARE(chooseMove(position, ownMarkOf(variant), variant, 100, random), expected);
     QVERIFY(random.belowCalls.empty());
   }
 
@@ -225,46 +231,48 @@ class SelectorTest : public QObject {
     QTest::newRow("1: r of exactly 0.01 takes the rules") << 1 << 0.01 << true;
     QTest::newRow("1: r just above 0.01 plays at random")
         << 1 << std::nextafter(0.01, 1.0) << false;
-    QTest::newRow("100: the largest r takes the rules") << 100 << std::nextafter(1.0, 0.0) << true;
+    QTest::newRow("100: the largest r takes the rules") << 100 << kLargestDraw << true;
     QTest::newRow("0: r of exactly 0 takes the rules") << 0 << 0.0 << true;
     QTest::newRow("0: the smallest positive r plays at random")
         << 0 << std::nextafter(0.0, 1.0) << false;
-    QTest::newRow("above 100 always takes the rules") << 150 << std::nextafter(1.0, 0.0) << true;
+    QTest::newRow("above 100 always takes the rules") << 150 << kLargestDraw << true;
     QTest::newRow("below 0 never takes the rules, not even at r 0") << -5 << 0.0 << false;
   }
   void intelligenceGateTakesTheRulesWhenRIsAtMostItsShare() {
     QFETCH(int, intelligence);
     QFETCH(double, r);
     QFETCH(bool, rules);
-    // On the empty board the rules say 5; the scripted random draw says 1.
+    // On the empty board the rules say the centre; the scripted random draw
+    // says cell 1.
     ScriptedRandom random;
     random.strict = true;
     random.reals = {r};
     if (!rules) random.ints = {0};
-    QCOMPARE(ChooseMove(kEmptyBoard, kCircle, kCross, Variant::kInteractive, intelligence, random),
-             rules ? 5 : 1);
+    QCOMPARE(chooseMove(kEmptyBoard, Mark::Circle, Variant::Interactive, intelligence, random),
+             rules ? 4 : 0);
     QCOMPARE(random.belowCalls.size(), rules ? std::size_t{0} : std::size_t{1});
+    QCOMPARE(random.realCalls, 1);
   }
 
   void randomPathRedrawsUntilAnEmptyCell_data() {
-    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("intelligence");
     QTest::addColumn<QList<int>>("draws");
     QTest::addColumn<int>("expected");
-    QTest::newRow("first draw lands on an empty cell") << "000000000" << 0 << QList<int>{8} << 9;
+    QTest::newRow("first draw lands on an empty cell") << "000000000" << 0 << QList<int>{8} << 8;
     QTest::newRow("draws of occupied cells are skipped")
-        << "120000000" << 0 << QList<int>{0, 1, 0, 6} << 7;
+        << "120000000" << 0 << QList<int>{0, 1, 0, 6} << 6;
     QTest::newRow("the last empty cell is found however long it takes")
-        << "121212120" << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << 9;
+        << "121212120" << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << 8;
     QTest::newRow("rules that find nothing fall back to a random cell")
-        << "102221112" << 100 << QList<int>{0, 2, 1} << 2;
+        << "102221112" << 100 << QList<int>{0, 2, 1} << 1;
     QTest::newRow("full board on the random path: no cell, no draw")
-        << "112221112" << 0 << QList<int>{} << 0;
+        << "112221112" << 0 << QList<int>{} << -1;
     QTest::newRow("full board on the rule path: no cell, no draw")
-        << "112221112" << 100 << QList<int>{} << 0;
+        << "112221112" << 100 << QList<int>{} << -1;
   }
   void randomPathRedrawsUntilAnEmptyCell() {
-    QFETCH(QString, board);
+    QFETCH(QString, text);
     QFETCH(int, intelligence);
     QFETCH(QList<int>, draws);
     QFETCH(int, expected);
@@ -272,21 +280,21 @@ class SelectorTest : public QObject {
     random.strict = true;
     random.reals = {0.5};
     random.ints.assign(draws.begin(), draws.end());
-    QCOMPARE(ChooseMove(board.toStdString(), kCircle, kCross, Variant::kInteractive, intelligence,
-                        random),
+    const Board position = board(qPrintable(text));
+    QCOMPARE(chooseMove(position, Mark::Circle, Variant::Interactive, intelligence, random),
              expected);
     QVERIFY2(random.ints.empty(), "every scripted draw up to the empty cell is taken");
-    for (int k : random.belowCalls) QCOMPARE(k, 9);
+    for (int k : random.belowCalls) QCOMPARE(k, kCellCount);
   }
 
   void seriesCrossMirrorsSeriesCircle() {
     for (int n = 0; n < kBoardCount; ++n) {
-      const Board board = BoardNumber(n);
-      const int cross = RuleMove(board, kCross, kCircle, Variant::kSeriesCross);
-      const int circle = RuleMove(SwapMarks(board), kCircle, kCross, Variant::kSeriesCircle);
+      const Board numbered = boardNumber(n);
+      const int cross = ruleMove(numbered, Mark::Cross, Variant::SeriesCross);
+      const int circle = ruleMove(swapMarks(numbered), Mark::Circle, Variant::SeriesCircle);
       if (cross != circle) {
         QFAIL(qPrintable(QStringLiteral("board %1: series cross %2, mirrored series circle %3")
-                             .arg(QString::fromStdString(board))
+                             .arg(textOf(numbered))
                              .arg(cross)
                              .arg(circle)));
       }

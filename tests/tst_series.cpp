@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Computer against computer: every branch at full intelligence, the draw
-// limit, stop requests from inside the loop's pauses, and scoring.
+// Computer against computer, one step at a time: every game at full
+// intelligence, the draw limit, stop requests and what waits for them, and
+// scoring.
 #include <QTest>
 
 #include <algorithm>
@@ -10,13 +11,18 @@
 #include "fakes.h"
 
 using namespace tictac;
-using tictac::test::Marks;
+using tictac::test::board;
+using tictac::test::Fixture;
+using tictac::test::gamesCounted;
+using tictac::test::marks;
 using tictac::test::ScriptedRandom;
 using tictac::test::SeededFixture;
 
 namespace {
 
-int Games(const GameState& s) { return s.crossWins + s.circleWins + s.draws; }
+QString textOf(const Board& b) { return QString::fromStdString(boardText(b)); }
+
+const double kLargestDraw = std::nextafter(1.0, 0.0);
 
 // Walks every game a series can play at full intelligence, whatever its
 // random draws are, by asking the book and the selector for each draw.
@@ -28,112 +34,83 @@ class SeriesTree {
   QString failure;
 
   // The series opens with the circle; a finished line does not end a game.
-  void Walk(const Board& board, bool circleToMove) {
+  void walk(const Board& position, Mark toMove) {
     if (!failure.isEmpty()) return;
-    if (!HasEmptyCell(board)) {
+    if (!hasEmptyCell(position)) {
       ++leaves;
-      if (BoardResult(board) != Result::kDraw)
-        failure = QStringLiteral("series game ends in %1, not a draw")
-                      .arg(QString::fromStdString(board));
+      if (boardResult(position) != Result::Draw)
+        failure = QStringLiteral("series game ends in %1, not a draw").arg(textOf(position));
       return;
     }
-    const char own = circleToMove ? kCircle : kCross;
-    for (int cell : Choices(board, circleToMove)) {
-      if (cell < 1 || cell > 9 || board[cell - 1] != kEmpty) {
-        failure = QStringLiteral("move %1 on %2").arg(cell).arg(QString::fromStdString(board));
+    for (int index : choices(position, toMove)) {
+      if (index < 0 || index >= kCellCount || position[index] != Mark::Empty) {
+        failure = QStringLiteral("move %1 on %2").arg(index).arg(textOf(position));
         return;
       }
-      Board next = board;
-      next[cell - 1] = own;
-      Walk(next, !circleToMove);
+      Board next = position;
+      next[index] = toMove;
+      walk(next, opponent(toMove));
     }
   }
 
  private:
   // Every cell the side to move can play here, one per possible draw.
-  std::vector<int> Choices(const Board& board, bool circleToMove) {
-    const char own = circleToMove ? kCircle : kCross;
-    const char opp = circleToMove ? kCross : kCircle;
-    const Variant variant = circleToMove ? Variant::kSeriesCircle : Variant::kSeriesCross;
+  std::vector<int> choices(const Board& position, Mark own) {
+    const Variant variant = own == Mark::Circle ? Variant::SeriesCircle : Variant::SeriesCross;
     std::vector<int> cells;
 
     ScriptedRandom probe;  // an unscripted draw reads 0
-    const int bookCell = BookMove(board, book_, probe);
+    const int bookIndex = bookMove(position, probe);
     if (!probe.belowCalls.empty()) {
       ++bookDrawNodes;
       for (int d = 0; d < probe.belowCalls.front(); ++d) {
         ScriptedRandom random;
         random.strict = true;
         random.ints = {d};
-        cells.push_back(BookMove(board, book_, random));
+        cells.push_back(computerMove(position, own, variant, 100, random));
       }
       return cells;
     }
-    if (bookCell > 0) return {bookCell};
+    if (bookIndex >= 0) return {bookIndex};
 
     // At full intelligence the gate takes the rules for every r below 1.
     ScriptedRandom ruled;
     ruled.strict = true;
     ruled.reals = {kLargestDraw};
     ruled.ints = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    const int ruleCell = ChooseMove(board, own, opp, variant, 100, ruled);
-    if (ruled.belowCalls.empty()) return {ruleCell};
+    const int ruleIndex = computerMove(position, own, variant, 100, ruled);
+    if (ruled.belowCalls.empty()) return {ruleIndex};
 
     // No rule fired: the fallback may land on any empty cell.
     ++fallbackNodes;
-    for (int c = 1; c <= 9; ++c) {
-      if (board[c - 1] != kEmpty) continue;
+    for (int i = 0; i < kCellCount; ++i) {
+      if (position[i] != Mark::Empty) continue;
       ScriptedRandom random;
       random.strict = true;
       random.reals = {kLargestDraw};
-      random.ints = {c - 1};
-      cells.push_back(ChooseMove(board, own, opp, variant, 100, random));
+      random.ints = {i};
+      cells.push_back(computerMove(position, own, variant, 100, random));
     }
     return cells;
   }
-
-  static inline const double kLargestDraw = std::nextafter(1.0, 0.0);
-  const ListBook book_ = ShippedBook();
 };
 
-// Runs `action` at the pumps whose numbers are listed; records the loop's
-// nesting depth and what the series shows at each pause.
-struct PumpScript {
-  struct Action {
-    int pump;
-    char what;  // 'N' Neues Spiel, 'S' the series button, 'C' closing
-  };
-  std::vector<Action> actions;
-  int depth = 0;
-  int maxDepth = 0;
-  QList<int> games;  // counted games at each pump
-  QStringList faults;
-
-  void Install(SeededFixture& f) {
-    f.view.onPump = [this, &f] {
-      ++depth;
-      maxDepth = std::max(maxDepth, depth);
-      const int pump = f.view.pumps;
-      const GameState& s = f.state();
-      games.push_back(Games(s));
-      // Four pauses inside each game after each pair of moves, the fifth
-      // after it is scored: a reset or nested game would break the count.
-      const int pause = (pump - 1) % 5;
-      const int expectedMarks = pause < 4 ? 2 * (pause + 1) : 9;
-      if (Marks(s.board) != expectedMarks)
-        faults
-            << QStringLiteral("pump %1: board %2").arg(pump).arg(QString::fromStdString(s.board));
-      if (s.gameActive) faults << QStringLiteral("pump %1: interactive game active").arg(pump);
-      for (const Action& a : actions) {
-        if (a.pump != pump) continue;
-        if (a.what == 'N') f.game.NewGame();
-        if (a.what == 'S') f.computer.RunSeries();
-        if (a.what == 'C') f.game.Close();
-      }
-      --depth;
-    };
-  }
-};
+// What a step must show at its place in a game: five steps to a game, the
+// first four a pair of moves shown, the fifth the circle's filling move,
+// which is not shown, and the count.
+QString stepFault(int stepInGame, const SeriesStep& step, const Board& position) {
+  const bool last = stepInGame == 4;
+  const int expectedMarks = last ? kCellCount : 2 * (stepInGame + 1);
+  if (marks(position) != expectedMarks || step.boardShown == last || step.scored != last)
+    return QStringLiteral("step %1 of a game: board %2, shown %3, scored %4")
+        .arg(stepInGame + 1)
+        .arg(textOf(position))
+        .arg(step.boardShown)
+        .arg(step.scored);
+  if (last && std::count(position.begin(), position.end(), Mark::Circle) != 5)
+    return QStringLiteral("the circle did not open: %1").arg(textOf(position));
+  return {};
+}
 
 }  // namespace
 
@@ -142,7 +119,7 @@ class SeriesTest : public QObject {
  private slots:
   void everySeriesGameAtFullIntelligenceIsADraw() {
     SeriesTree tree;
-    tree.Walk(kEmptyBoard, true);
+    tree.walk(kEmptyBoard, Mark::Circle);
     QVERIFY2(tree.failure.isEmpty(), qPrintable(tree.failure));
     // Nine openings, four corners after the centre, and fallbacks on top.
     QVERIFY2(tree.leaves >= 12, qPrintable(QString::number(tree.leaves)));
@@ -151,152 +128,223 @@ class SeriesTest : public QObject {
   }
 
   void unstoppedSeriesEndsAtTheDrawLimit() {
-    SeededFixture f;
-    f.random.Seed(20240601);
-    int games = 0;
+    SeededFixture f(20240601);
+    QVERIFY(f.game.pressSeries());
     QStringList faults;
-    f.view.onPump = [&] {
-      const Board& board = f.state().board;
-      if (HasEmptyCell(board)) return;
-      ++games;
-      // The circle opens and fills the board; the cross does not move then.
-      const auto circles = std::count(board.begin(), board.end(), kCircle);
-      if (circles != 5) faults << QString::fromStdString(board);
-    };
-    f.computer.RunSeries();
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(' ')));
-    QCOMPARE(games, kSeriesDrawLimit);
-    QCOMPARE(f.state().draws, kSeriesDrawLimit);
-    QCOMPARE(f.state().crossWins, 0);
-    QCOMPARE(f.state().circleWins, 0);
-    QCOMPARE(f.view.pumps, 5 * kSeriesDrawLimit);
-    QVERIFY(f.state().seriesIdle);
-    QVERIFY(!f.view.seriesCaption);
-    QVERIFY(!f.state().gameActive);
+    int steps = 0;
+    SeriesStep step;
+    do {
+      step = playSeriesStep(f.game, f.intelligence, f.random);
+      const QString fault = stepFault(steps % 5, step, f.state().board);
+      if (!fault.isEmpty() && faults.size() < 10) faults << fault;
+      if (step.ended != (f.state().score.draws == kSeriesDrawLimit) && faults.size() < 10)
+        faults << QStringLiteral("step %1 ended %2").arg(steps).arg(step.ended);
+      ++steps;
+    } while (!step.ended && steps <= 5 * kSeriesDrawLimit);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QCOMPARE(steps, 5 * kSeriesDrawLimit);
+    QCOMPARE(f.state().score, (Score{0, kSeriesDrawLimit, 0}));
+    QCOMPARE(f.state().phase, Phase::Over);
+    QCOMPARE(f.state().result, Result::Open);
+    QVERIFY(!hasEmptyCell(f.state().board));  // the last game stays on show
+  }
+
+  void stepWithoutARunningSeriesDoesNothing() {
+    Fixture f;
+    f.random.strict = true;
+    const SeriesStep before = playSeriesStep(f.game, 100, f.random);  // before any game
+    QVERIFY(!before.boardShown && !before.scored && !before.ended);
+    f.game.newGame(false);
+    f.game.placeMark(4);
+    const SeriesStep during = playSeriesStep(f.game, 100, f.random);  // an interactive game
+    QVERIFY(!during.boardShown && !during.scored && !during.ended);
+    QCOMPARE(f.state().board, board("000010000"));
+    QCOMPARE(f.state().phase, Phase::CircleToMove);
+    QVERIFY(f.random.belowCalls.empty());
+    QCOMPARE(f.random.realCalls, 0);
+  }
+
+  void stepsAfterTheEndChangeNothing() {
+    SeededFixture f(5);
+    QVERIFY(f.game.pressSeries());
+    playSeriesStep(f.game, f.intelligence, f.random);
+    QVERIFY(!f.game.pressSeries());  // Abbruch
+    f.playSeriesToEnd();
+    const GameState ended = f.state();
+    const SeriesStep late = playSeriesStep(f.game, f.intelligence, f.random);
+    QVERIFY(!late.boardShown && !late.scored && !late.ended);
+    QCOMPARE(f.state().board, ended.board);
+    QCOMPARE(f.state().score, ended.score);
+    QCOMPARE(f.state().phase, Phase::Over);
   }
 
   void stopRequestFinishesTheCurrentGame_data() {
-    QTest::addColumn<int>("stopAtPump");
+    QTest::addColumn<int>("stopAfterStep");
     QTest::addColumn<bool>("viaNewGame");
     QTest::addColumn<int>("games");
     QTest::newRow("Abbruch during the first game") << 2 << false << 1;
     QTest::newRow("Neues Spiel during the first game") << 2 << true << 1;
     QTest::newRow("Abbruch in the pause after the second game") << 10 << false << 2;
+    QTest::newRow("Neues Spiel in the pause after the second game") << 10 << true << 2;
     QTest::newRow("Neues Spiel during the third game") << 13 << true << 3;
   }
   void stopRequestFinishesTheCurrentGame() {
-    QFETCH(int, stopAtPump);
+    QFETCH(int, stopAfterStep);
     QFETCH(bool, viaNewGame);
     QFETCH(int, games);
-    SeededFixture f;
-    f.random.Seed(7);
+    SeededFixture f(7);
     // Tallies of interactive play, one of each.
-    f.PlayGame(test::kWinningCrosses);
-    f.PlayGame(test::kLosingCrosses);
-    f.PlayGame(test::kDrawnCrosses);
-    QCOMPARE(f.state().crossWins, 1);
-    QCOMPARE(f.state().circleWins, 1);
-    QCOMPARE(f.state().draws, 1);
-    bool clearedAtStart = false;
-    bool captionWhileRunning = false;
-    f.view.onPump = [&] {
-      if (f.view.pumps == 1) {
-        clearedAtStart = Games(f.state()) == 0;
-        captionWhileRunning = f.view.seriesCaption;
-      }
-      if (f.view.pumps != stopAtPump) return;
-      if (viaNewGame)
-        f.game.NewGame();
-      else
-        f.computer.RunSeries();
-    };
-    f.computer.RunSeries();
-    QVERIFY(clearedAtStart);
-    QVERIFY(captionWhileRunning);
-    QCOMPARE(f.view.pumps, 5 * games);
-    QVERIFY(!HasEmptyCell(f.state().board));  // the last game was played out
-    QCOMPARE(f.state().draws, games);
-    QCOMPARE(f.state().crossWins + f.state().circleWins, 0);
-    QVERIFY(f.state().seriesIdle);
-    QVERIFY(!f.view.seriesCaption);
-    QVERIFY(!f.state().gameActive);  // a stop request starts no game
-    QVERIFY(!f.view.timerRunning);
+    f.playGame(test::kWinningCrosses);
+    f.playGame(test::kLosingCrosses);
+    f.playGame(test::kDrawnCrosses);
+    QCOMPARE(f.state().score, (Score{1, 1, 1}));
+    QCOMPARE(f.state().result, Result::Draw);
 
-    f.game.NewGame();  // the series' counts stay into interactive play
-    QVERIFY(f.state().gameActive);
-    QCOMPARE(f.state().draws, games);
+    QVERIFY(f.game.pressSeries());
+    QCOMPARE(f.state().phase, Phase::Series);
+    QCOMPARE(f.state().score, Score{});
+    QCOMPARE(f.state().board, kEmptyBoard);
+    QCOMPARE(f.state().result, Result::Open);
+    int steps = 0;
+    while (f.game.isSeriesRunning() && steps < 100) {
+      playSeriesStep(f.game, f.intelligence, f.random);
+      if (++steps != stopAfterStep) continue;
+      if (viaNewGame)
+        f.game.newGame(false);
+      else
+        QVERIFY(!f.game.pressSeries());
+    }
+    // A stop between two games ends the series before another begins.
+    QCOMPARE(f.state().score.draws, games);
+    QVERIFY(steps <= 5 * games + 1);
+    QVERIFY(!hasEmptyCell(f.state().board));  // the last game was played out
+    QCOMPARE(f.state().score, (Score{0, games, 0}));
+    QCOMPARE(f.state().phase, Phase::Over);  // a stop request starts no game
+    QCOMPARE(f.game.takeQueued(), Request::None);
+
+    f.game.newGame(false);  // the series' counts stay into interactive play
+    QVERIFY(f.game.isActive());
+    QCOMPARE(f.state().score.draws, games);
   }
 
   void doubleLinesCountForTheCross() {
     // Lines for both marks count for the cross: a quirk kept on purpose.
-    SeededFixture f;
-    f.random.Seed(3);
-    f.controls.intelligence = 0;
+    SeededFixture f(3);
+    f.intelligence = 0;
+    QVERIFY(f.game.pressSeries());
     int crossWins = 0, circleWins = 0, draws = 0, doubleLines = 0, games = 0;
     QStringList faults;
-    f.view.onPump = [&] {
+    while (games < 300) {
+      const SeriesStep step = playSeriesStep(f.game, f.intelligence, f.random);
       const GameState& s = f.state();
-      if (HasEmptyCell(s.board)) return;
-      const bool cross = HasLine(s.board, kCross);
-      const bool circle = HasLine(s.board, kCircle);
+      if (step.ended) faults << QStringLiteral("ended after %1 games").arg(games);
+      if (!step.scored) continue;
+      ++games;
+      const bool cross = hasLine(s.board, Mark::Cross);
+      const bool circle = hasLine(s.board, Mark::Circle);
       if (cross && circle) {
         ++doubleLines;
-        if (s.crossWins != crossWins + 1) faults << QString::fromStdString(s.board);
+        if (s.score.crossWins != crossWins + 1) faults << textOf(s.board);
       }
       crossWins += cross;
       circleWins += !cross && circle;
       draws += !cross && !circle;
-      if (s.crossWins != crossWins || s.circleWins != circleWins || s.draws != draws)
-        faults << QStringLiteral("scored wrongly: %1").arg(QString::fromStdString(s.board));
-      if (++games == 300) f.computer.RunSeries();
-    };
-    f.computer.RunSeries();
+      if (s.score != Score{crossWins, draws, circleWins})
+        faults << QStringLiteral("scored wrongly: %1").arg(textOf(s.board));
+      if (!faults.isEmpty()) break;
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(' ')));
-    QCOMPARE(games, 300);
     QVERIFY(doubleLines > 0);
-    QCOMPARE(f.state().crossWins, crossWins);
+    QVERIFY(crossWins > doubleLines && circleWins > 0 && draws > 0);
+    QCOMPARE(gamesCounted(f.state()), 300);
+  }
+
+  void intelligenceIsReadAtEachStep() {
+    Fixture f;
+    f.random.strict = true;
+    QVERIFY(f.game.pressSeries());
+    // The book: the circle drawn onto cell 1, the cross into the centre.
+    f.random.ints = {0};
+    playSeriesStep(f.game, 0, f.random);
+    QCOMPARE(f.state().board, board("200010000"));
+    // At 0 both sides play at random: circle on 9, cross on 2.
+    f.random.reals = {0.5, 0.5};
+    f.random.ints = {8, 1};
+    playSeriesStep(f.game, 0, f.random);
+    QCOMPARE(f.state().board, board("210010002"));
+    // At 100 both follow the rules, with no integer draw: the circle blocks
+    // 2 5 8, the cross blocks 7 8 9.
+    f.random.reals = {0.5, 0.5};
+    playSeriesStep(f.game, 100, f.random);
+    QCOMPARE(f.state().board, board("210010122"));
+    QVERIFY(f.random.reals.empty() && f.random.ints.empty());
   }
 
   void requestsWhileAStoppedSeriesFinishes_data() {
-    QTest::addColumn<QString>("script");  // pump number and request, e.g. "1N"
+    QTest::addColumn<QString>("script");  // step number and request, e.g. "1N"
     QTest::addColumn<QList<int>>("games");
     QTest::addColumn<bool>("gameAfter");
-    QTest::newRow("second Neues Spiel starts its game after the loop")
+    QTest::newRow("second Neues Spiel starts its game after the series")
         << "1N 2N" << QList<int>{0, 0, 0, 0, 1} << true;
+    QTest::newRow("Neues Spiel after Abbruch starts its game after the series")
+        << "1S 3N" << QList<int>{0, 0, 0, 0, 1} << true;
     QTest::newRow("second series click runs the new series after the old one")
         << "1S 2S 7S" << QList<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1} << false;
-    QTest::newRow("closing ends the series after its game, later requests do nothing")
-        << "2C 3N 4S" << QList<int>{0, 0, 0, 0, 1} << false;
-    QTest::newRow("closing drops a waiting new game")
-        << "1N 2N 3C" << QList<int>{0, 0, 0, 0, 1} << false;
-    QTest::newRow("closing drops a waiting series")
-        << "1S 2S 3C" << QList<int>{0, 0, 0, 0, 1} << false;
+    QTest::newRow("series click after Neues Spiel runs the new series after the old one")
+        << "1N 2S 6N" << QList<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1} << false;
+    QTest::newRow("the last request decides") << "1S 2N 3S 4N" << QList<int>{0, 0, 0, 0, 1} << true;
   }
   void requestsWhileAStoppedSeriesFinishes() {
     QFETCH(QString, script);
     QFETCH(QList<int>, games);
     QFETCH(bool, gameAfter);
-    SeededFixture f;
-    f.random.Seed(11);
-    PumpScript pumps;
-    for (const QString& step : script.split(' ')) {
-      pumps.actions.push_back({step.chopped(1).toInt(), step.back().toLatin1()});
+    struct Action {
+      int step;
+      char what;  // 'N' Neues Spiel, 'S' the series button
+    };
+    std::vector<Action> actions;
+    for (const QString& item : script.split(' '))
+      actions.push_back({item.chopped(1).toInt(), item.back().toLatin1()});
+
+    // Plays as the window does: a step at a time, and whatever was asked
+    // for meanwhile done once the series has ended.
+    SeededFixture f(11);
+    QVERIFY(f.game.pressSeries());
+    QList<int> counted;
+    QStringList faults;
+    int steps = 0;
+    while (f.game.isSeriesRunning() && steps < 100) {
+      const SeriesStep step = playSeriesStep(f.game, f.intelligence, f.random);
+      const QString fault = stepFault(steps % 5, step, f.state().board);
+      if (!fault.isEmpty()) faults << fault;
+      if (f.game.isActive()) faults << QStringLiteral("an interactive game during the series");
+      ++steps;
+      counted << gamesCounted(f.state());
+      if (step.ended) {
+        switch (f.game.takeQueued()) {
+          case Request::NewGame: f.game.newGame(false); break;
+          case Request::Series: QVERIFY(f.game.pressSeries()); break;
+          case Request::None: break;
+        }
+      }
+      for (const Action& a : actions) {
+        if (a.step != steps) continue;
+        if (a.what == 'N') f.game.newGame(false);
+        if (a.what == 'S') QVERIFY(!f.game.pressSeries());
+      }
     }
-    pumps.Install(f);
-    f.computer.RunSeries();
-    QVERIFY2(pumps.faults.isEmpty(), qPrintable(pumps.faults.join("; ")));
-    QCOMPARE(pumps.maxDepth, 1);  // no loop nested in another's pause
-    QCOMPARE(pumps.games, games);
-    QVERIFY(f.state().seriesIdle);
-    QVERIFY(!f.state().seriesRunning);
-    QVERIFY(!f.view.seriesCaption);
-    QCOMPARE(f.state().gameActive, gameAfter);
-    QCOMPARE(f.view.timerRunning, gameAfter);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QCOMPARE(counted, games);
+    QVERIFY(!f.game.isSeriesRunning());
+    QCOMPARE(f.state().queued, Request::None);
+    QCOMPARE(f.game.isActive(), gameAfter);
     if (gameAfter) {
+      QCOMPARE(f.state().phase, Phase::CrossToMove);
       QCOMPARE(f.state().board, kEmptyBoard);
-      QCOMPARE(f.state().draws, 1);  // the series' game was scored and kept
+      QCOMPARE(f.state().score.draws, 1);  // the series' game was scored and kept
     } else {
-      QVERIFY(!HasEmptyCell(f.state().board));
+      QCOMPARE(f.state().phase, Phase::Over);
+      QVERIFY(!hasEmptyCell(f.state().board));
     }
   }
 };
