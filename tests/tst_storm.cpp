@@ -30,6 +30,7 @@
 
 #include "pixels.h"
 #include "window/boardgeometry.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -295,11 +296,12 @@ class Storm {
         // those whose cells are zero wide (61..66 px) among them, and back.
         const int r = Uniform(0, 9);
         const int side = r < 3 ? Uniform(0, 80) : r < 5 ? Uniform(61, 67) : 0;
-        const QSize size = side > 0 || r < 5
-                               ? QSize(kSidePanelWidth + side + Uniform(0, 3) * Uniform(0, 40),
-                                       side + Uniform(0, 3) * Uniform(0, 40))
-                           : r < 7 ? QSize(953, 714)
-                                   : QSize(Uniform(kSidePanelWidth, 1500), Uniform(1, 1000));
+        const QSize size = side > 0 || r < 5 ? QSize(layout::kSidePanelWidth + side +
+                                                         Uniform(0, 3) * Uniform(0, 40),
+                                                     side + Uniform(0, 3) * Uniform(0, 40))
+                           : r < 7
+                               ? layout::kWindowSize
+                               : QSize(Uniform(layout::kSidePanelWidth, 1500), Uniform(1, 1000));
         Note(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
         Queue();
         w.resize(size);

@@ -7,8 +7,10 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <cmath>
+#include <string_view>
 
 #include "pixels.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -83,17 +85,18 @@ class WindowTest : public QObject {
     QCOMPARE(Grab(ScoreViewOf(f.window)),
              Opaque(RenderScore(ScoreViewOf(f.window)->size(), f.window.devicePixelRatioF(),
                                 {0, 0, 0})));
-    QCOMPARE(Grab(BoardViewOf(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
+    QCOMPARE(Grab(BoardViewOf(f.window)).size(),
+             layout::kBoardView.size() * f.window.devicePixelRatioF());
   }
 
   void shippedLayout() {
     WindowFixture f;
-    QCOMPARE(f.window.size(), QSize(953, 714));
-    QCOMPARE(SidePanel(f.window)->width(), 201);
-    QCOMPARE(BoardViewOf(f.window)->size(), QSize(752, 714));
-    QCOMPARE(BoardViewOf(f.window)->mapTo(&f.window, QPoint(0, 0)), QPoint(201, 0));
-    QCOMPARE(ScoreViewOf(f.window)->geometry(), QRect(8, 192, 185, 169));
-    QCOMPARE(NewGameButton(f.window)->geometry(), QRect(24, 24, 145, 25));
+    // The window opens at its size, the panel down its left edge, the board
+    // in the rest; the panel's controls are checked one by one below.
+    QCOMPARE(f.window.size(), layout::kWindowSize);
+    QCOMPARE(SidePanel(f.window)->geometry(),
+             QRect(0, 0, layout::kSidePanelWidth, layout::kWindowSize.height()));
+    QCOMPARE(BoardViewOf(f.window)->geometry(), layout::kBoardView);
     QCOMPARE(NewGameButton(f.window)->text(), QStringLiteral("Neues Spiel"));
     QCOMPARE(SeriesButton(f.window)->text(), QStringLiteral("Computer gegen Computer"));
     QCOMPARE(ComputerBeginsBox(f.window)->text(), QStringLiteral("Computer beginnt"));
@@ -105,6 +108,67 @@ class WindowTest : public QObject {
     QCOMPARE(HelpText(f.window)->text().split(u'\n').size(), 11);
     QCOMPARE(OpeningBookList(f.window)->count(), 19);
     QCOMPARE(OpeningBookList(f.window)->item(5)->text(), QStringLiteral("000010000\t1379"));
+  }
+
+  void panelControlSitsWhereTheLayoutPutsIt_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < layout::kPanelControls.size(); ++i)
+      QTest::newRow(layout::kPanelControls[i].objectName) << static_cast<int>(i);
+  }
+  void panelControlSitsWhereTheLayoutPutsIt() {
+    // Each control of the layout, with the clock and the result showing
+    // their texts after a won game: on the panel and shown, at its place,
+    // at its size (or larger where it grows with its text), inside the
+    // panel, and clear of every other control but the one it is meant to
+    // cover, above which it then sits.
+    QFETCH(int, index);
+    const layout::PanelControl& control = layout::kPanelControls[index];
+    WindowFixture f;
+    QVERIFY(f.PlayGame(std::array{3, 4, 9, 7, 8}));
+    QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
+
+    QWidget* panel = SidePanel(f.window);
+    const auto onPanel = [panel](const char* name) {
+      return panel->findChild<QWidget*>(QLatin1StringView(name), Qt::FindDirectChildrenOnly);
+    };
+    const auto describe = [](const char* name, const QRect& r) {
+      return QStringLiteral("%1 at %2,%3 %4 x %5")
+          .arg(QLatin1StringView(name))
+          .arg(r.x())
+          .arg(r.y())
+          .arg(r.width())
+          .arg(r.height());
+    };
+    QWidget* widget = onPanel(control.objectName);
+    QVERIFY2(widget, "not a control of the side panel");
+    QVERIFY(widget->isVisible());
+    const QRect geometry = widget->geometry();
+    QCOMPARE(geometry.topLeft(), control.geometry.topLeft());
+    if (control.growsWithText) {
+      QVERIFY2(geometry.width() >= control.geometry.width() &&
+                   geometry.height() >= control.geometry.height(),
+               qPrintable(describe(control.objectName, geometry)));
+    } else if (!control.geometry.isEmpty()) {
+      QCOMPARE(geometry.size(), control.geometry.size());
+    } else {
+      QVERIFY2(!geometry.isEmpty(), qPrintable(describe(control.objectName, geometry)));
+    }
+    QVERIFY2(panel->rect().contains(geometry), qPrintable(describe(control.objectName, geometry)));
+
+    for (const layout::PanelControl& other : layout::kPanelControls) {
+      if (&other == &control) continue;
+      const QWidget* otherWidget = onPanel(other.objectName);
+      QVERIFY2(otherWidget, other.objectName);
+      if (control.over && std::string_view(control.over) == other.objectName) {
+        const QWidget* top = panel->childAt(geometry.center());
+        QVERIFY2(top == widget || widget->isAncestorOf(top),
+                 qPrintable(describe(other.objectName, otherWidget->geometry())));
+      } else if (!other.over || std::string_view(other.over) != control.objectName) {
+        QVERIFY2(!geometry.intersects(otherWidget->geometry()),
+                 qPrintable(describe(control.objectName, geometry) + QStringLiteral(" overlaps ") +
+                            describe(other.objectName, otherWidget->geometry())));
+      }
+    }
   }
 
   void theKnownLineWinsThroughRealClicks() {
@@ -339,14 +403,15 @@ class WindowTest : public QObject {
     const QRect button = NewGameButton(f.window)->geometry();
     const QRect score = ScoreViewOf(f.window)->geometry();
     f.window.resize(1400, 900);
-    QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(1199, 900));
-    QCOMPARE(SidePanel(f.window)->width(), 201);
+    QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(1400 - layout::kSidePanelWidth, 900));
+    QCOMPARE(SidePanel(f.window)->width(), layout::kSidePanelWidth);
     QCOMPARE(NewGameButton(f.window)->geometry(), button);
     QCOMPARE(ScoreViewOf(f.window)->geometry(), score);
     // The grid follows: cell 5's centre is the view's centre, give or take
     // the rounding of the cell size.
     const QPoint centre = f.CellCentre(5);
-    QVERIFY(qAbs(centre.x() - 1199 / 2) <= 2 && qAbs(centre.y() - 900 / 2) <= 2);
+    QVERIFY(qAbs(centre.x() - (1400 - layout::kSidePanelWidth) / 2) <= 2 &&
+            qAbs(centre.y() - 900 / 2) <= 2);
     QTRY_VERIFY(
         IsColour(PixelAt(Grab(BoardViewOf(f.window)), centre.x() - 100, centre.y()), Qt::white));
     f.ClickCell(5);
@@ -355,7 +420,7 @@ class WindowTest : public QObject {
 
   void tinyBoardIgnoresClicks() {
     WindowFixture f;
-    f.window.resize(201 + 64, 64);
+    f.window.resize(layout::kSidePanelWidth + 64, 64);
     QTRY_COMPARE(BoardViewOf(f.window)->size(), QSize(64, 64));
     QTest::mouseClick(BoardViewOf(f.window), Qt::LeftButton, {}, QPoint(32, 32));
     QCOMPARE(f.state().board, kEmptyBoard);

@@ -43,7 +43,7 @@ inline QSpinBox* IntelligenceFieldOf(const QObject& w) {
   return Find<QSpinBox>(w, "intelligenceField");
 }
 inline QLabel* IntelligenceLabel(const QObject& w) { return Find<QLabel>(w, "intelligenceLabel"); }
-inline ClockView* ClockViewOf(const QObject& w) { return Find<ClockView>(w, "clockView"); }
+inline ClockView* ClockViewOf(const QObject& w) { return Find<ClockView>(w, "clockLabel"); }
 inline QLabel* ResultLabel(const QObject& w) { return Find<QLabel>(w, "resultLabel"); }
 inline QLabel* ResultsHeading(const QObject& w) { return Find<QLabel>(w, "resultsHeading"); }
 inline QLabel* HelpText(const QObject& w) { return Find<QLabel>(w, "helpText"); }

@@ -21,6 +21,7 @@
 #include "window/closing.h"
 #include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window/scoreview.h"
 #include "window/spokentext.h"
@@ -90,7 +91,7 @@ void MainWindow::CreateControls() {
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
   setFont(PanelFont(12));
   // The client area; the frame and title bar are the window manager's.
-  resize(953, 714);
+  resize(layout::kWindowSize);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   SetBackground(this, Qt::white);
@@ -108,7 +109,7 @@ void MainWindow::CreateControls() {
   light.setResolveMask(~QPalette::ResolveMask{0});
   sidePanel_->setPalette(light);
   SetBackground(sidePanel_, kLightGrey);
-  sidePanel_->setFixedWidth(kSidePanelWidth);
+  sidePanel_->setFixedWidth(layout::kSidePanelWidth);
 
   boardView_ = new BoardView(game_.state().board, this);
   auto* layout = new QHBoxLayout(this);
@@ -118,45 +119,49 @@ void MainWindow::CreateControls() {
   layout->addWidget(boardView_, 1);
 
   newGameButton_ = new QPushButton(QStringLiteral("Neues Spiel"), sidePanel_);
-  newGameButton_->setGeometry(24, 24, 145, 25);
+  newGameButton_->setGeometry(layout::kNewGameButton);
   // Enter clicks it from anywhere but another button.
   new DefaultButton(newGameButton_, this);
 
   computerBeginsBox_ = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel_);
-  computerBeginsBox_->setGeometry(24, 60, 145, 17);
+  computerBeginsBox_->setGeometry(layout::kComputerBeginsBox);
 
-  intelligenceLabel_ = NewLabel(sidePanel_, 24, 92, PanelFont(12));
+  intelligenceLabel_ = NewLabel(sidePanel_, layout::kIntelligenceLabel.x(),
+                                layout::kIntelligenceLabel.y(), PanelFont(12));
   intelligenceLabel_->setText(QStringLiteral("Intelligenz                  %"));
   // At least as wide and tall as its text, so the "%" beyond the spin
   // field shows in any font.
-  intelligenceLabel_->resize(intelligenceLabel_->sizeHint().expandedTo(QSize(151, 14)));
+  intelligenceLabel_->resize(
+      intelligenceLabel_->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
 
   intelligenceField_ = new IntelligenceField(sidePanel_);
-  intelligenceField_->setGeometry(96, 88, 57, 23);
+  intelligenceField_->setGeometry(layout::kIntelligenceField);
   intelligenceField_->setRange(0, 100);
   intelligenceField_->setValue(100);
 
   clockView_ = new ClockView(sidePanel_);
-  clockView_->move(64, 116);
+  clockView_->move(layout::kClockLabel);
   clockView_->setFont(PanelFont(13));
 
-  resultsHeading_ = NewLabel(sidePanel_, 16, 140, PanelFont(13, true), kNavy);
+  resultsHeading_ = NewLabel(sidePanel_, layout::kResultsHeading.x(), layout::kResultsHeading.y(),
+                             PanelFont(13, true), kNavy);
   resultsHeading_->setText(QStringLiteral("Ergebnisse"));
-  resultsHeading_->resize(resultsHeading_->sizeHint().expandedTo(QSize(80, 16)));
+  resultsHeading_->resize(resultsHeading_->sizeHint().expandedTo(layout::kResultsHeading.size()));
 
-  resultLabel_ = NewLabel(sidePanel_, 24, 164, PanelFont(13));
+  resultLabel_ = NewLabel(sidePanel_, layout::kResultLabel.x(), layout::kResultLabel.y(),
+                          PanelFont(13));
   resultLabel_->setAlignment(Qt::AlignCenter);
 
   scoreView_ = new ScoreView(game_.state(), sidePanel_);
-  scoreView_->setGeometry(8, 192, 185, 169);
+  scoreView_->setGeometry(layout::kScoreView);
 
-  helpText_ = NewLabel(sidePanel_, 12, 376, PanelFont(12));
+  helpText_ = NewLabel(sidePanel_, layout::kHelpText.x(), layout::kHelpText.y(), PanelFont(12));
   helpText_->setText(QString::fromUtf8(kHelpText));
-  helpText_->resize(helpText_->sizeHint().expandedTo(QSize(184, 154)));
+  helpText_->resize(helpText_->sizeHint().expandedTo(layout::kHelpText.size()));
   helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   seriesButton_ = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel_);
-  seriesButton_->setGeometry(8, 544, 182, 25);
+  seriesButton_->setGeometry(layout::kSeriesButton);
   seriesButton_->setAutoDefault(true);
 
   // The opening book lives here, out of sight and out of the tab chain.
@@ -200,7 +205,7 @@ void MainWindow::CreateControls() {
       {computerBeginsBox_, "computerBeginsBox"},
       {intelligenceLabel_, "intelligenceLabel"},
       {intelligenceField_, "intelligenceField"},
-      {clockView_, "clockView"},
+      {clockView_, "clockLabel"},
       {resultsHeading_, "resultsHeading"},
       {resultLabel_, "resultLabel"},
       {scoreView_, "scoreView"},

@@ -85,8 +85,7 @@ class MainWindow final : public QWidget, private GameView, private Controls {
   bool shown_ = false;
 };
 
-// The side panel's width, and the help text it shows.
-inline constexpr int kSidePanelWidth = 201;
+// The help text the side panel shows.
 extern const char* const kHelpText;
 
 }  // namespace tictac
