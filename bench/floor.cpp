@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <cstring>
 
+#include "window/layout.h"
+
 namespace {
 
 class WhiteArea final : public QWidget {
@@ -53,21 +55,21 @@ int main(int argc, char* argv[]) {
   // The game's window size and roughly its controls' places: the panel on
   // the left, the board filling the rest.
   QWidget window;
-  window.resize(953, 714);
+  window.resize(tictac::layout::kWindowSize);
   auto* button = new QPushButton(QStringLiteral("Neues Spiel"), &window);
-  button->setGeometry(24, 24, 145, 25);
+  button->setGeometry(tictac::layout::kNewGameButton);
   auto* checkBox = new QCheckBox(QStringLiteral("Computer beginnt"), &window);
-  checkBox->setGeometry(24, 60, 145, 17);
+  checkBox->setGeometry(tictac::layout::kComputerBeginsBox);
   auto* spinBox = new QSpinBox(&window);
-  spinBox->setGeometry(96, 88, 57, 23);
+  spinBox->setGeometry(tictac::layout::kIntelligenceField);
   auto* label = new QLabel(QStringLiteral("Ergebnisse"), &window);
-  label->move(16, 140);
+  label->move(tictac::layout::kResultsHeading.topLeft());
   auto* area = new WhiteArea(!stay, &window);
-  area->setGeometry(201, 0, 752, 714);
+  area->setGeometry(tictac::layout::kBoardView);
   QTimer ticks;
   if (clock) {
     auto* time = new QLabel(QStringLiteral("00:00:00"), &window);
-    time->move(64, 116);
+    time->move(tictac::layout::kClockLabel);
     int seconds = 0;
     QObject::connect(&ticks, &QTimer::timeout, time, [time, &seconds] {
       time->setText(QTime(0, 0).addSecs(++seconds).toString(QStringLiteral("HH:mm:ss")));

@@ -19,6 +19,7 @@
 #include "window/closing.h"
 #include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window/scoreview.h"
 #include "window/spokentext.h"
@@ -54,10 +55,10 @@ void setBackground(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
-QLabel* newLabel(QWidget* parent, int x, int y, const QFont& font,
+QLabel* newLabel(QWidget* parent, QPoint at, const QFont& font,
                  const QColor& colour = Qt::black) {
   auto* label = new QLabel(parent);
-  label->move(x, y);
+  label->move(at);
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
@@ -99,55 +100,56 @@ void MainWindow::createControls() {
   light.setResolveMask(~QPalette::ResolveMask{0});
   m_sidePanel->setPalette(light);
   setBackground(m_sidePanel, kLightGrey);
-  m_sidePanel->setFixedWidth(kSidePanelWidth);
+  m_sidePanel->setFixedWidth(layout::kSidePanelWidth);
 
   m_boardView = new BoardView(this);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(m_sidePanel);
-  layout->addWidget(m_boardView, 1);
+  auto* columns = new QHBoxLayout(this);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  columns->addWidget(m_sidePanel);
+  columns->addWidget(m_boardView, 1);
 
   m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), m_sidePanel);
-  m_newGameButton->setGeometry(24, 24, 145, 25);
+  m_newGameButton->setGeometry(layout::kNewGameButton);
   // Enter clicks it from anywhere but another button.
   new DefaultButton(m_newGameButton, this);
 
   m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), m_sidePanel);
-  m_computerBeginsBox->setGeometry(24, 60, 145, 17);
+  m_computerBeginsBox->setGeometry(layout::kComputerBeginsBox);
 
-  m_intelligenceLabel = newLabel(m_sidePanel, 24, 92, panelFont(12));
+  m_intelligenceLabel = newLabel(m_sidePanel, layout::kIntelligenceLabel.topLeft(), panelFont(12));
   m_intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
   // At least as wide and tall as its text, so the "%" beyond the spin
   // field shows in any font.
-  m_intelligenceLabel->resize(m_intelligenceLabel->sizeHint().expandedTo(QSize(151, 14)));
+  m_intelligenceLabel->resize(m_intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
 
   m_intelligenceField = new IntelligenceField(m_sidePanel);
-  m_intelligenceField->setGeometry(96, 88, 57, 23);
+  m_intelligenceField->setGeometry(layout::kIntelligenceField);
   m_intelligenceField->setRange(0, 100);
   m_intelligenceField->setValue(100);
 
   m_clockLabel = new ClockLabel(m_sidePanel);
-  m_clockLabel->move(64, 116);
+  m_clockLabel->move(layout::kClockLabel);
   m_clockLabel->setFont(panelFont(13));
 
-  m_resultsHeading = newLabel(m_sidePanel, 16, 140, panelFont(13, true), kNavy);
+  m_resultsHeading =
+      newLabel(m_sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true), kNavy);
   m_resultsHeading->setText(QStringLiteral("Ergebnisse"));
-  m_resultsHeading->resize(m_resultsHeading->sizeHint().expandedTo(QSize(80, 16)));
+  m_resultsHeading->resize(m_resultsHeading->sizeHint().expandedTo(layout::kResultsHeading.size()));
 
-  m_resultLabel = newLabel(m_sidePanel, 24, 164, panelFont(13));
+  m_resultLabel = newLabel(m_sidePanel, layout::kResultLabel, panelFont(13));
   m_resultLabel->setAlignment(Qt::AlignCenter);
 
   m_scoreView = new ScoreView(m_sidePanel);
-  m_scoreView->setGeometry(8, 192, 185, 169);
+  m_scoreView->setGeometry(layout::kScoreView);
 
-  m_helpText = newLabel(m_sidePanel, 12, 376, panelFont(12));
+  m_helpText = newLabel(m_sidePanel, layout::kHelpText.topLeft(), panelFont(12));
   m_helpText->setText(QString::fromUtf8(kHelpText));
-  m_helpText->resize(m_helpText->sizeHint().expandedTo(QSize(184, 154)));
+  m_helpText->resize(m_helpText->sizeHint().expandedTo(layout::kHelpText.size()));
   m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   m_seriesButton = new QPushButton(QStringLiteral("Computer gegen Computer"), m_sidePanel);
-  m_seriesButton->setGeometry(8, 544, 182, 25);
+  m_seriesButton->setGeometry(layout::kSeriesButton);
   m_seriesButton->setAutoDefault(true);
 
   // Names for assistive technology where a control's text does not say it.
@@ -204,7 +206,7 @@ void MainWindow::createControls() {
 
 void MainWindow::placeOnScreen(const QScreen* screen) {
   // The client area; the frame and title bar are the window manager's.
-  QSize size = kWindowSize;
+  QSize size = layout::kWindowSize;
   if (screen) {
     // Wholly on the screen's free area: as large as fits there where the
     // window's own size does not, centred.

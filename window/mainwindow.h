@@ -28,8 +28,6 @@ class ScoreView;
 // The circle replies this long after the cross's move, as the program
 // always has: one beat of its 50 ms clock.
 inline constexpr int kReplyDelayMs = 50;
-// The window's client size as it opens, where the screen has room for it.
-inline constexpr QSize kWindowSize{953, 714};
 // The window's largest side in device pixels, at any scale.
 inline constexpr int kMaxDeviceSide = 8192;
 
@@ -101,8 +99,7 @@ class MainWindow final : public QWidget {
   bool m_shown = false;
 };
 
-// The side panel's width, and the help text it shows.
-inline constexpr int kSidePanelWidth = 201;
+// The help text the side panel shows.
 extern const char* const kHelpText;
 
 }  // namespace tictac

@@ -36,6 +36,7 @@ import time
 from collections import deque
 
 from own_session import in_own_session
+from window_layout import Layout
 
 from Xlib import X, XK, Xatom, display, error, protocol
 from Xlib.ext import xtest
@@ -52,12 +53,15 @@ START_LIMIT = 30.0  # start-up, generous for the sanitizer build
 
 # The window's layout, in client coordinates: the side panel's controls
 # sit at fixed places, the board fills the rest right of the panel.
-PANEL_WIDTH = 201
-NEW_GAME = (24, 24, 145, 25)
-CHECK_BOX = (24, 60, 145, 17)
-SPIN = (96, 88, 57, 23)
-SERIES = (8, 544, 182, 25)
-SHIPPED_SIZE = (953, 714)
+LAYOUT = Layout()
+PANEL_WIDTH = LAYOUT.panel_width
+NEW_GAME = LAYOUT.rect("newGameButton")
+CHECK_BOX = LAYOUT.rect("computerBeginsBox")
+SPIN = LAYOUT.rect("intelligenceField")
+SERIES = LAYOUT.rect("seriesButton")
+SHIPPED_SIZE = LAYOUT.window_size
+# The spin field's arrows, at its right end.
+SPIN_ARROWS = (SPIN[0] + SPIN[2] - 12, SPIN[1], 12, SPIN[3])
 
 # Keys that openbox leaves alone (no Alt, no Super, no Print), and what
 # gets typed into the spin field.
@@ -523,7 +527,7 @@ class Storm:
     elif r < 38:  # anywhere, any button but the context menu's
       self.click(self.uniform(0, w - 1), self.uniform(0, h - 1), button=self.rng.choice([1, 1, 1, 2]))
     elif r < 46:  # a control
-      rect = self.rng.choice([NEW_GAME, CHECK_BOX, SPIN, SERIES, (141, 88, 12, 23)])
+      rect = self.rng.choice([NEW_GAME, CHECK_BOX, SPIN, SERIES, SPIN_ARROWS])
       if rect == SERIES:
         self.series_clicks += 1
       self.click(*self.inside(rect))

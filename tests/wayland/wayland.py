@@ -32,11 +32,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 from own_session import in_own_session  # noqa: E402
+from window_layout import Layout  # noqa: E402
 
 SKIP = 77
 TITLE = "Tic-Tac-Toe"
 SCREEN = (1280, 1024)
-PANEL_WIDTH = 201  # the side panel; the board view fills the rest
+PANEL_WIDTH = Layout().panel_width  # the side panel; the board view fills the rest
 CENTRE = 5
 START_LIMIT = 30.0  # generous for the sanitizer build
 PAINT_LIMIT = 20.0
