@@ -39,6 +39,16 @@ int main(int argc, char* argv[]) {
   tictac::DisplayFailureGuard guard;
   QApplication app(argc, argv);
   guard.release();
+  // Qt's accessibility bridge would wait for ever for a D-Bus thread that
+  // cannot be started (under a tight limit on address space): say so and
+  // end instead.
+  if (!tictac::canStartThread()) {
+    std::fputs(
+        "tictactoe: Zu wenig Speicher: Tic-Tac-Toe kann keinen weiteren Thread starten "
+        "(ist der Adressraum mit ulimit -v begrenzt?).\n",
+        stderr);
+    return 1;
+  }
   tictac::Program program;
   program.window().show();
   return QApplication::exec();

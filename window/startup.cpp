@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "window/mainwindow.h"
 
@@ -141,6 +143,15 @@ QString displayFailureText(const QStringList& qtMessages) {
   if (reasons.isEmpty()) return QStringLiteral("Keine grafische Anzeige lässt sich öffnen.");
   return QStringLiteral("Keine grafische Anzeige lässt sich öffnen: %1.")
       .arg(reasons.join(QStringLiteral("; ")));
+}
+
+bool canStartThread() {
+  try {
+    std::thread([] {}).join();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
 }
 
 Program::Program() {

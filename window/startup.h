@@ -44,6 +44,9 @@ class DisplayFailureGuard {
 // messages name nothing.
 QString displayFailureText(const QStringList& qtMessages);
 
+// Whether the process can start one more thread of the default stack size.
+bool canStartThread();
+
 // Everything main() sets up before the event loop, in one place so that the
 // start-up benchmark starts exactly what the user starts: the application's
 // names and icon, Qt's texts in German, and the window, made but not shown.
