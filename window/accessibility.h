@@ -24,9 +24,12 @@ void makeWindowAccessible(QWidget* window);
 void makeStatusLineAccessible(QWidget* line);
 
 // Sets the text of a view read as a label, its accessible description,
-// and tells assistive technology of the change.
-void setTextViewText(QWidget* view, const QString& text);
+// which tells assistive technology of the change; `asText` tells it of the
+// text's change as well, which readers that follow text hear.
+void setTextViewText(QWidget* view, const QString& text, bool asText = true);
 // Tells assistive technology that the board's cell `index` has changed.
 void notifyCellChanged(BoardView* board, int index);
+// Tells it that any of the board's cells may have changed, in one event.
+void notifyBoardChanged(BoardView* board);
 
 }  // namespace tictac

@@ -43,16 +43,22 @@ void Announcer::tell() {
     m_newGame = false;
   }
   bool circleMoved = false;
+  bool boardChanged = false;
   for (int i = 0; i < kCellCount; ++i) {
     const Mark mark = state.board[i];
     if (mark == m_toldBoard[i]) continue;
-    notifyCellChanged(&m_board, i);
+    boardChanged = true;
+    // A series changes most cells at every notice: the board is told of as
+    // one change, and its cells are read when a reader asks.
+    if (!series) notifyCellChanged(&m_board, i);
     circleMoved = circleMoved || mark == Mark::Circle;
     if (interactive && mark != Mark::Empty)
       m_pending << QStringLiteral("%1 %2").arg(markName(mark)).arg(i + 1);
   }
   m_toldBoard = state.board;
-  setTextViewText(&m_score, tallyText(state.score));
+  if (series && boardChanged) notifyBoardChanged(&m_board);
+  // Likewise the tally: a series' counts change as one description.
+  setTextViewText(&m_score, tallyText(state.score), !series);
   QString result;
   if (state.result != m_toldResult) {
     m_toldResult = state.result;
