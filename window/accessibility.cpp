@@ -123,31 +123,4 @@ void makeStatusLineAccessible(QWidget* line) {
   setKind(line, Kind::StatusLine);
 }
 
-void setTextViewText(QWidget* view, const QString& text, bool asText) {
-  const QString old = view->accessibleDescription();
-  if (old == text) return;
-  // Sends the description's change notice itself.
-  view->setAccessibleDescription(text);
-  if (!asText || !QAccessible::isActive()) return;
-  QAccessibleTextUpdateEvent event(view, 0, old, text);
-  QAccessible::updateAccessibility(&event);
-}
-
-void notifyBoardChanged(BoardView* board) {
-  if (!QAccessible::isActive()) return;
-  QAccessibleTableModelChangeEvent event(board, QAccessibleTableModelChangeEvent::DataChanged);
-  event.setFirstRow(0);
-  event.setLastRow(2);
-  event.setFirstColumn(0);
-  event.setLastColumn(2);
-  QAccessible::updateAccessibility(&event);
-}
-
-void notifyCellChanged(BoardView* board, int index) {
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent event(board, QAccessible::NameChanged);
-  event.setChild(index);
-  QAccessible::updateAccessibility(&event);
-}
-
 }  // namespace tictac

@@ -4,12 +4,9 @@
 // and the announcer's notices on a status line.
 #pragma once
 
-class QString;
 class QWidget;
 
 namespace tictac {
-
-class BoardView;
 
 // Makes the accessibility layer describe the program's own views by what
 // they show. Before the first query for a view's interface, which Qt makes
@@ -22,14 +19,5 @@ void makeWindowAccessible(QWidget* window);
 // (Orca says "Benachrichtigung" before every other notification, which
 // doubles the time a short reply takes to hear).
 void makeStatusLineAccessible(QWidget* line);
-
-// Sets the text of a view read as a label, its accessible description,
-// which tells assistive technology of the change; `asText` tells it of the
-// text's change as well, which readers that follow text hear.
-void setTextViewText(QWidget* view, const QString& text, bool asText = true);
-// Tells assistive technology that the board's cell `index` has changed.
-void notifyCellChanged(BoardView* board, int index);
-// Tells it that any of the board's cells may have changed, in one event.
-void notifyBoardChanged(BoardView* board);
 
 }  // namespace tictac

@@ -3,12 +3,48 @@
 
 #include <QAccessible>
 
-#include "window/accessibility.h"
 #include "window/boardview.h"
 #include "window/scoreview.h"
 #include "window/spokentext.h"
 
 namespace tictac {
+
+namespace {
+
+// Sets the text of a view read as a label, its accessible description,
+// which tells assistive technology of the change; `asText` tells it of the
+// text's change as well, which readers that follow text hear.
+void setTextViewText(QWidget* view, const QString& text, bool asText) {
+  const QString old = view->accessibleDescription();
+  if (old == text) return;
+  // Sends the description's change notice itself.
+  view->setAccessibleDescription(text);
+  if (!asText || !QAccessible::isActive()) return;
+  QAccessibleTextUpdateEvent event(view, 0, old, text);
+  QAccessible::updateAccessibility(&event);
+}
+
+// Tells assistive technology that any of the board's cells may have changed,
+// in one event.
+void notifyBoardChanged(BoardView* board) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent event(board, QAccessibleTableModelChangeEvent::DataChanged);
+  event.setFirstRow(0);
+  event.setLastRow(2);
+  event.setFirstColumn(0);
+  event.setLastColumn(2);
+  QAccessible::updateAccessibility(&event);
+}
+
+// Tells assistive technology that the board's cell `index` has changed.
+void notifyCellChanged(BoardView* board, int index) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(board, QAccessible::NameChanged);
+  event.setChild(index);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
 
 Announcer::Announcer(const Game& game, BoardView& board, ScoreView& score, QWidget* parent)
     : QWidget(parent), m_game(game), m_board(board), m_score(score) {
