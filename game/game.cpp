@@ -103,6 +103,12 @@ Request Game::takeQueued() {
   return queued;
 }
 
+void Game::close() {
+  if (isActive()) m_state.phase = Phase::Over;
+  if (m_state.phase == Phase::Series) m_state.phase = Phase::SeriesStopping;
+  m_state.queued = Request::None;
+}
+
 void Game::setUpPosition(const Board& board, Phase phase) {
   m_state.board = board;
   m_state.phase = phase;

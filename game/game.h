@@ -83,6 +83,11 @@ class Game {
   // the request is gone from the state.
   Request takeQueued();
 
+  // The window is closing: an interactive game ends unscored, a running
+  // series is asked to stop after its current game, and nothing asked for
+  // meanwhile starts any more.
+  void close();
+
   // Puts a position on the board in `phase`, scoring nothing: for tests
   // and tools that start from a chosen position.
   void setUpPosition(const Board& board, Phase phase);

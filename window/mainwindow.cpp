@@ -282,7 +282,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Nothing runs on without the window: no reply, no series step, no clock.
+  // The game ends with the window, and a running series with its current
+  // game, which takes a few steps at most; nothing runs on without the
+  // window: no reply, no series step, no clock.
+  m_game.close();
+  while (m_game.isSeriesRunning()) tictac::playSeriesStep(m_game, intelligence(), m_random);
   m_replyTimer.stop();
   m_seriesTimer.stop();
   m_clockTimer.stop();
