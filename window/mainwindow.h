@@ -85,9 +85,10 @@ class MainWindow final : public QWidget {
   BoardView* m_boardView = nullptr;
   Announcer* m_announcer = nullptr;
 
-  QTimer m_replyTimer;
-  QTimer m_seriesTimer;
-  QTimer m_clockTimer;
+  // Children of the window, so that tools find them by their names.
+  QTimer m_replyTimer{this};
+  QTimer m_seriesTimer{this};
+  QTimer m_clockTimer{this};
   // How long the current game has run.
   QElapsedTimer m_gameTime;
   bool m_shown = false;
