@@ -21,6 +21,15 @@
 #include "window/mainwindow.h"
 #include "window/scoreview.h"
 
+namespace tictac {
+
+// A board in a failed comparison, as the game's nine digits.
+inline char* toString(const Board& board) {
+  return QTest::toString(QString::fromStdString(boardText(board)));
+}
+
+}  // namespace tictac
+
 namespace tictac::test {
 
 // The window's controls, found by their object names as any outside tool
