@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window, shown on the offscreen platform, with a seeded generator
-// and a clock the test sets.
+// The real window, shown on the offscreen platform, with a seeded generator.
 #pragma once
 
 #include <QApplication>
