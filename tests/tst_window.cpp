@@ -67,8 +67,8 @@ bool grabsDevicePixels(QWidget& window) {
          qRound(window.width() * window.devicePixelRatioF());
 }
 
-// The marks of `mark` on the board.
-int count(const Board& board, Mark mark) {
+// How many cells of the board hold `mark`.
+int marksOf(const Board& board, Mark mark) {
   return static_cast<int>(std::count(board.begin(), board.end(), mark));
 }
 
@@ -125,7 +125,7 @@ class WindowTest : public QObject {
     QVERIFY(fired.wait(2000));
     QVERIFY2(sinceClick.elapsed() >= kReplyDelayMs,
              qPrintable(QStringLiteral("after %1 ms").arg(sinceClick.elapsed())));
-    QCOMPARE(count(f.state().board, Mark::Circle), 1);
+    QCOMPARE(marksOf(f.state().board, Mark::Circle), 1);
     QCOMPARE(f.state().board[2], Mark::Cross);
     QCOMPARE(f.state().phase, Phase::CrossToMove);
     QVERIFY(!reply->isActive());
@@ -228,8 +228,8 @@ class WindowTest : public QObject {
     QTest::mouseClick(newGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().phase, Phase::CircleToMove);
     QVERIFY(replyTimer(f.window)->isActive());
-    QTRY_COMPARE(count(f.state().board, Mark::Circle), 1);
-    QCOMPARE(count(f.state().board, Mark::Cross), 0);
+    QTRY_COMPARE(marksOf(f.state().board, Mark::Circle), 1);
+    QCOMPARE(marksOf(f.state().board, Mark::Cross), 0);
     QCOMPARE(f.state().phase, Phase::CrossToMove);
   }
 
