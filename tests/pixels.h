@@ -9,13 +9,13 @@
 namespace tictac::test {
 
 // The colour of the device pixel under logical point (x, y).
-inline QColor PixelAt(const QImage& image, int x, int y) {
+inline QColor pixelAt(const QImage& image, int x, int y) {
   const qreal dpr = image.devicePixelRatio();
   return image.pixelColor(qFloor((x + 0.5) * dpr), qFloor((y + 0.5) * dpr));
 }
 
 // Close enough to `want` to be that colour, allowing for antialiasing.
-inline bool IsColour(const QColor& got, const QColor& want, int tolerance = 40) {
+inline bool isColour(const QColor& got, const QColor& want, int tolerance = 40) {
   return qAbs(got.red() - want.red()) <= tolerance &&
          qAbs(got.green() - want.green()) <= tolerance &&
          qAbs(got.blue() - want.blue()) <= tolerance;
@@ -23,7 +23,7 @@ inline bool IsColour(const QColor& got, const QColor& want, int tolerance = 40) 
 
 // The largest difference of a colour channel between two images of the same
 // size, read as opaque colours; 256 when the sizes differ.
-inline int WorstChannel(const QImage& a, const QImage& b) {
+inline int worstChannel(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 256;
   const QImage x = a.convertToFormat(QImage::Format_RGB32);
   const QImage y = b.convertToFormat(QImage::Format_RGB32);

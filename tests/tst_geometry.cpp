@@ -6,6 +6,11 @@
 
 using namespace tictac;
 
+namespace {
+// What cellAt answers for a point on no cell.
+constexpr int kNoCell = -1;
+}  // namespace
+
 class GeometryTest : public QObject {
   Q_OBJECT
  private slots:
@@ -28,7 +33,7 @@ class GeometryTest : public QObject {
   void gridIsASquareCentredWithA32PxMargin() {
     QFETCH(int, w);
     QFETCH(int, h);
-    const BoardGeometry g = ComputeGeometry(w, h);
+    const BoardGeometry g = computeGeometry(w, h);
     QTEST(g.left, "left");
     QTEST(g.top, "top");
     QTEST(g.cell, "cell");
@@ -59,12 +64,12 @@ class GeometryTest : public QObject {
   void pointFallsInTheCellWhoseDivisionItTruncatesTo() {
     QFETCH(int, x);
     QFETCH(int, y);
-    QTEST(CellAt(ComputeGeometry(752, 714), x, y), "index");
+    QTEST(cellAt(computeGeometry(752, 714), x, y), "index");
   }
 
   void noCellsInATinyView() {
     for (const int side : {10, 61, 64, 66})
-      QCOMPARE(CellAt(ComputeGeometry(side, side), side / 2, side / 2), kNoCell);
+      QCOMPARE(cellAt(computeGeometry(side, side), side / 2, side / 2), kNoCell);
   }
 };
 

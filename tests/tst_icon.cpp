@@ -32,7 +32,7 @@ constexpr Sample kSamples[] = {
     {"first vertical grid line", 16.5, 40.5, "grey"},
 };
 
-QString Kind(const QColor& c) {
+QString colourKind(const QColor& c) {
   if (c.alpha() < 32) return QStringLiteral("clear");
   if (c.alpha() < 250) return QStringLiteral("translucent");
   const int r = c.red(), g = c.green(), b = c.blue();
@@ -43,7 +43,7 @@ QString Kind(const QColor& c) {
   return QStringLiteral("other %1,%2,%3").arg(r).arg(g).arg(b);
 }
 
-QColor PixelAt(const QImage& image, double x, double y) {
+QColor pixelAt(const QImage& image, double x, double y) {
   return image.pixelColor(int(x * image.width() / 48), int(y * image.height() / 48));
 }
 
@@ -76,20 +76,20 @@ class IconTest : public QObject {
     QCOMPARE(image.devicePixelRatio(), dpr);
     for (const Sample& sample : kSamples) {
       const QString where = QString::fromLatin1(sample.what) + QStringLiteral(": ");
-      QCOMPARE(where + Kind(PixelAt(image, sample.x, sample.y)),
+      QCOMPARE(where + colourKind(pixelAt(image, sample.x, sample.y)),
                where + QString::fromLatin1(sample.kind));
     }
     // From 24 px on, the ring has a hole and the tile has rounded corners;
     // at 16 px both are smaller than a pixel.
     if (size * dpr >= 24) {
-      QCOMPARE(Kind(PixelAt(image, 24, 24)), QStringLiteral("light"));
-      QCOMPARE(Kind(PixelAt(image, 0.2, 0.2)), QStringLiteral("clear"));
-      QCOMPARE(Kind(PixelAt(image, 47.8, 47.8)), QStringLiteral("clear"));
-      QCOMPARE(Kind(PixelAt(image, 24, 0.2)), QStringLiteral("light"));
+      QCOMPARE(colourKind(pixelAt(image, 24, 24)), QStringLiteral("light"));
+      QCOMPARE(colourKind(pixelAt(image, 0.2, 0.2)), QStringLiteral("clear"));
+      QCOMPARE(colourKind(pixelAt(image, 47.8, 47.8)), QStringLiteral("clear"));
+      QCOMPARE(colourKind(pixelAt(image, 24, 0.2)), QStringLiteral("light"));
     }
     // The window's icon, which opens the SVG only when first asked, draws
     // these very pixels.
-    QCOMPARE(tictac::WindowIcon().pixmap(QSize(size, size), dpr).toImage(), image);
+    QCOMPARE(tictac::windowIcon().pixmap(QSize(size, size), dpr).toImage(), image);
   }
 };
 

@@ -20,15 +20,15 @@ using namespace tictac::test;
 
 namespace {
 
-// The cell the keyboard is on, as assistive technology learns it: the
-// board's focus child.
-int FocusedCell(WindowFixture& f) {
-  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
+// The number (1..9) of the cell the keyboard is on, as assistive
+// technology learns it: the board's focus child; 0 for none.
+int focusedCell(WindowFixture& f) {
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(boardView(f.window));
   QAccessibleInterface* cell = board ? board->focusChild() : nullptr;
   return cell ? board->indexOfChild(cell) + 1 : 0;
 }
 
-Qt::Key KeyNamed(const QString& name) {
+Qt::Key keyNamed(const QString& name) {
   static const std::map<QString, Qt::Key> kKeys{{"left", Qt::Key_Left},
                                                 {"right", Qt::Key_Right},
                                                 {"up", Qt::Key_Up},
@@ -39,17 +39,17 @@ Qt::Key KeyNamed(const QString& name) {
 }
 
 // Device pixels of the focus blue in `area` of a grab.
-int BluePixels(const QImage& image, const QRect& area) {
+int bluePixels(const QImage& image, const QRect& area) {
   int count = 0;
-  const QRect device = DevicePixels(area, image.devicePixelRatio()) & image.rect();
+  const QRect device = devicePixels(area, image.devicePixelRatio()) & image.rect();
   for (int y = device.top(); y <= device.bottom(); ++y)
     for (int x = device.left(); x <= device.right(); ++x)
-      if (IsColour(image.pixelColor(x, y), kFocusBlue, 30)) ++count;
+      if (isColour(image.pixelColor(x, y), kFocusBlue, 30)) ++count;
   return count;
 }
 
 // The device pixels where two grabs differ.
-QList<QPoint> Differences(const QImage& a, const QImage& b) {
+QList<QPoint> differences(const QImage& a, const QImage& b) {
   QList<QPoint> points;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
@@ -57,15 +57,15 @@ QList<QPoint> Differences(const QImage& a, const QImage& b) {
   return points;
 }
 
-// How far logical point p lies from the stroke of `mark` on cell n, in
-// logical pixels; the marks are drawn with a 20 px pen, so their pixels lie
-// within 10 of it, one more with antialiasing.
-qreal DistanceFromMark(const BoardGeometry& g, int n, char mark, QPointF p) {
-  const QPointF c(CellCentreX(g, n), CellCentreY(g, n));
-  const qreal d = MarkSize(g);
+// How far logical point p lies from the stroke of `mark` on cell `index`,
+// in logical pixels; the marks are drawn with a 20 px pen, so their pixels
+// lie within 10 of it, one more with antialiasing.
+qreal distanceFromMark(const BoardGeometry& g, int index, Mark mark, QPointF p) {
+  const QPointF c(cellCentreX(g, index), cellCentreY(g, index));
+  const qreal d = markSize(g);
   const QPointF v = p - c;
-  if (mark == kCircle) return qAbs(std::hypot(v.x(), v.y()) - d);
-  if (mark != kCross) return 1e9;
+  if (mark == Mark::Circle) return qAbs(std::hypot(v.x(), v.y()) - d);
+  if (mark != Mark::Cross) return 1e9;
   // The two diagonals from (-d, -d) to (d, d) and from (d, -d) to (-d, d).
   qreal best = 1e9;
   for (const QPointF dir : {QPointF(1, 1), QPointF(1, -1)}) {
@@ -76,10 +76,11 @@ qreal DistanceFromMark(const BoardGeometry& g, int n, char mark, QPointF p) {
   return best;
 }
 
-// Moves the keyboard's cell from `from` to `to` by arrows alone.
-void ArrowTo(QWidget* view, int from, int to) {
-  const int dx = (to - 1) / 3 - (from - 1) / 3;
-  const int dy = (to - 1) % 3 - (from - 1) % 3;
+// Moves the keyboard's cell from index `from` to index `to` by arrows
+// alone.
+void arrowTo(QWidget* view, int from, int to) {
+  const int dx = cellColumn(to) - cellColumn(from);
+  const int dy = cellRow(to) - cellRow(from);
   for (int i = 0; i < qAbs(dx); ++i) QTest::keyClick(view, dx > 0 ? Qt::Key_Right : Qt::Key_Left);
   for (int i = 0; i < qAbs(dy); ++i) QTest::keyClick(view, dy > 0 ? Qt::Key_Down : Qt::Key_Up);
 }
@@ -104,20 +105,20 @@ class KeyboardTest : public QObject {
 
   void tabReachesTheBoardButAClickDoesNotFocusIt() {
     WindowFixture f;
-    QCOMPARE(BoardViewOf(f.window)->focusPolicy(), Qt::TabFocus);
     f.window.activateWindow();
-    ComputerBeginsBox(f.window)->setFocus();
-    QTRY_VERIFY(ComputerBeginsBox(f.window)->hasFocus());
-    f.ClickCell(5);  // a mouse player's move leaves the focus where it was
-    QCOMPARE(f.state().board[4], kCross);
-    QVERIFY(ComputerBeginsBox(f.window)->hasFocus());
-    QVERIFY(f.TabToBoard());
-    QCOMPARE(FocusedCell(f), 1);
+    computerBeginsBox(f.window)->setFocus();
+    QTRY_VERIFY(computerBeginsBox(f.window)->hasFocus());
+    f.clickCell(5);  // a mouse player's move leaves the focus where it was
+    QCOMPARE(f.state().board[4], Mark::Cross);
+    QVERIFY(computerBeginsBox(f.window)->hasFocus());
+    QVERIFY(!boardView(f.window)->hasFocus());
+    QVERIFY(f.tabToBoard());
+    QCOMPARE(focusedCell(f), 1);
     // Shift+Tab leaves it for the spin field before it.
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(IntelligenceFieldOf(f.window)->isAncestorOf(QApplication::focusWidget()) ||
-            IntelligenceFieldOf(f.window)->hasFocus());
-    QCOMPARE(FocusedCell(f), 0);
+    QTest::keyClick(boardView(f.window), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(intelligenceField(f.window)->isAncestorOf(QApplication::focusWidget()) ||
+            intelligenceField(f.window)->hasFocus());
+    QCOMPARE(focusedCell(f), 0);
   }
 
   void keysMoveAndPlay_data() {
@@ -144,53 +145,53 @@ class KeyboardTest : public QObject {
   void keysMoveAndPlay() {
     QFETCH(QString, keys);
     WindowFixture f;
-    QVERIFY(f.TabToBoard());
+    QVERIFY(f.tabToBoard());
     for (const QString& name : keys.split(u' ')) {
-      QTest::keyClick(BoardViewOf(f.window), KeyNamed(name));
+      QTest::keyClick(boardView(f.window), keyNamed(name));
       // Each move waits for the circle's reply, as a player would.
-      QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
+      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, 2000));
     }
-    QTEST(FocusedCell(f), "focus");
-    QTEST(QString::fromStdString(f.state().board), "board");
-    QVERIFY(!f.state().computerToMove);
-    QVERIFY(BoardViewOf(f.window)->hasFocus());
+    QTEST(focusedCell(f), "focus");
+    QTEST(QString::fromStdString(boardText(f.state().board)), "board");
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
+    QVERIFY(boardView(f.window)->hasFocus());
   }
 
   void keysPlayTheKnownLine() {
     // 3, 4, 9, 7 by digits and 8 by an arrow and Space: the circle answers
     // 5, 1, 6, 2 and the cross wins.
     WindowFixture f;
-    QVERIFY(f.TabToBoard());
+    QVERIFY(f.tabToBoard());
     for (const Qt::Key key : {Qt::Key_3, Qt::Key_4, Qt::Key_9, Qt::Key_7}) {
-      QTest::keyClick(BoardViewOf(f.window), key);
-      QVERIFY(QTest::qWaitFor([&] { return !f.state().computerToMove; }, 2000));
+      QTest::keyClick(boardView(f.window), key);
+      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, 2000));
     }
-    QCOMPARE(f.state().board, std::string("221122101"));
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Down);
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
-    QCOMPARE(f.state().board, std::string("221122111"));
-    QCOMPARE(ResultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
-    QCOMPARE(f.state().crossWins, 1);
+    QCOMPARE(f.state().board, board("221122101"));
+    QTest::keyClick(boardView(f.window), Qt::Key_Down);
+    QTest::keyClick(boardView(f.window), Qt::Key_Space);
+    QCOMPARE(f.state().board, board("221122111"));
+    QCOMPARE(resultLabel(f.window)->text(), QStringLiteral("Gratulation!"));
+    QCOMPARE(f.state().score.crossWins, 1);
     // The game is over: keys play nothing, as clicks would.
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Up);
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_4);
+    QTest::keyClick(boardView(f.window), Qt::Key_Up);
+    QTest::keyClick(boardView(f.window), Qt::Key_Space);
+    QTest::keyClick(boardView(f.window), Qt::Key_4);
     QTest::qWait(120);
-    QCOMPARE(f.state().board, std::string("221122111"));
-    QCOMPARE(f.state().crossWins, 1);
-    QCOMPARE(FocusedCell(f), 4);
+    QCOMPARE(f.state().board, board("221122111"));
+    QCOMPARE(f.state().score.crossWins, 1);
+    QCOMPARE(focusedCell(f), 4);
   }
 
   void enterOnTheBoardClicksNewGame() {
     WindowFixture f;
-    QVERIFY(f.TabToBoard());
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_5);
+    QVERIFY(f.tabToBoard());
+    QTest::keyClick(boardView(f.window), Qt::Key_5);
     QVERIFY(f.state().board != kEmptyBoard);
-    QSignalSpy clicks(NewGameButton(f.window), &QPushButton::clicked);
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Return);
+    QSignalSpy clicks(newGameButton(f.window), &QPushButton::clicked);
+    QTest::keyClick(boardView(f.window), Qt::Key_Return);
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(f.state().board, kEmptyBoard);
-    QVERIFY(BoardViewOf(f.window)->hasFocus());
+    QVERIFY(boardView(f.window)->hasFocus());
   }
 
   void frameShowsOnlyWithFocus_data() {
@@ -207,41 +208,42 @@ class KeyboardTest : public QObject {
   void frameShowsOnlyWithFocus() {
     QFETCH(QSize, window);
     QFETCH(int, cell);
+    const int index = cell - 1;
     WindowFixture f;
     f.window.resize(window);
-    QTRY_COMPARE(BoardViewOf(f.window)->width(), window.width() - 201);
-    QVERIFY(f.TabToBoard());
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
-    QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == kCircle; }, 2000));
-    const QSize size = BoardViewOf(f.window)->size();
-    const BoardGeometry g = ComputeGeometry(size.width(), size.height());
-    const QRegion frameRegion = FocusFrameRegion(g, cell);
+    QTRY_COMPARE(boardView(f.window)->width(), window.width() - 201);
+    QVERIFY(f.tabToBoard());
+    QTest::keyClick(boardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
+    QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == Mark::Circle; }, 2000));
+    const QSize size = boardView(f.window)->size();
+    const BoardGeometry g = computeGeometry(size.width(), size.height());
+    const QRegion frameRegion = focusFrameRegion(g, index);
 
-    ArrowTo(BoardViewOf(f.window), 3, cell);
-    QCOMPARE(FocusedCell(f), cell);
-    const Board board = f.state().board;
-    QCOMPARE(board, std::string("001020000"));
-    const QImage focused = Grab(BoardViewOf(f.window));
+    arrowTo(boardView(f.window), 2, index);
+    QCOMPARE(focusedCell(f), cell);
+    const Board position = f.state().board;
+    QCOMPARE(position, board("001020000"));
+    const QImage focused = grab(boardView(f.window));
 
     // Without the focus nothing is drawn: not a pixel of the blue anywhere.
-    ComputerBeginsBox(f.window)->setFocus();
-    QTRY_VERIFY(!BoardViewOf(f.window)->hasFocus());
-    const QImage unfocused = Grab(BoardViewOf(f.window));
-    QCOMPARE(BluePixels(unfocused, QRect(QPoint(0, 0), size)), 0);
-    QCOMPARE(f.state().board, board);
+    computerBeginsBox(f.window)->setFocus();
+    QTRY_VERIFY(!boardView(f.window)->hasFocus());
+    const QImage unfocused = grab(boardView(f.window));
+    QCOMPARE(bluePixels(unfocused, QRect(QPoint(0, 0), size)), 0);
+    QCOMPARE(f.state().board, position);
 
     // With it, the frame is there, inside the cell and clear of the grid,
     // and every pixel it changes lies in its region, outside the mark.
-    const QRect outer = FocusFrameRect(g, cell);
-    const int width = FocusFrameWidth(g);
-    const char mark = board[cell - 1];
+    const QRect outer = focusFrameRect(g, index);
+    const int width = focusFrameWidth(g);
+    const Mark mark = position[index];
     const qreal dpr = focused.devicePixelRatio();
-    for (const QPoint& device : Differences(focused, unfocused)) {
+    for (const QPoint& device : differences(focused, unfocused)) {
       const QPoint p(qFloor(device.x() / dpr), qFloor(device.y() / dpr));
       QVERIFY2(frameRegion.contains(p),
                qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
       const QPointF centre = (QPointF(device) + QPointF(0.5, 0.5)) / dpr;
-      QVERIFY2(DistanceFromMark(g, cell, mark, centre) > 11,
+      QVERIFY2(distanceFromMark(g, index, mark, centre) > 11,
                qPrintable(
                    QStringLiteral("over the mark at (%1, %2)").arg(centre.x()).arg(centre.y())));
     }
@@ -259,28 +261,28 @@ class KeyboardTest : public QObject {
                                 QPoint(outer.right() - in, outer.center().y())};
     int shown = 0;
     for (const QPoint& p : samples) {
-      if (DistanceFromMark(g, cell, mark, QPointF(p) + QPointF(0.5, 0.5)) < 14) continue;
+      if (distanceFromMark(g, index, mark, QPointF(p) + QPointF(0.5, 0.5)) < 14) continue;
       ++shown;
-      QVERIFY2(IsColour(PixelAt(focused, p.x(), p.y()), kFocusBlue, 30),
+      QVERIFY2(isColour(pixelAt(focused, p.x(), p.y()), kFocusBlue, 30),
                qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
     }
-    QVERIFY(shown >= (mark == kEmpty ? 8 : 2));
+    QVERIFY(shown >= (mark == Mark::Empty ? 8 : 2));
     // No other cell has any of it.
-    for (int n = 1; n <= 9; ++n)
-      if (n != cell) QCOMPARE(BluePixels(focused, FocusFrameRect(g, n)), 0);
+    for (int other = 0; other < kCellCount; ++other)
+      if (other != index) QCOMPARE(bluePixels(focused, focusFrameRect(g, other)), 0);
   }
 
   void movingTheFrameRepaintsOnlyWhereItWas() {
     WindowFixture f;
-    QVERIFY(f.TabToBoard());
+    QVERIFY(f.tabToBoard());
     QTest::qWait(50);
-    const QSize size = BoardViewOf(f.window)->size();
-    const BoardGeometry g = ComputeGeometry(size.width(), size.height());
-    PaintRecorder recorder(BoardViewOf(f.window));
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Right);
+    const QSize size = boardView(f.window)->size();
+    const BoardGeometry g = computeGeometry(size.width(), size.height());
+    PaintRecorder recorder(boardView(f.window));
+    QTest::keyClick(boardView(f.window), Qt::Key_Right);
     QTRY_VERIFY(!recorder.painted.isEmpty());
     QTest::qWait(50);
-    const QRegion allowed = FocusFrameRegion(g, 1) | FocusFrameRegion(g, 4);
+    const QRegion allowed = focusFrameRegion(g, 0) | focusFrameRegion(g, 3);
     QVERIFY2(recorder.painted.subtracted(allowed).isEmpty(),
              qPrintable(QStringLiteral("%1 rects, bounding %2,%3 %4x%5")
                             .arg(recorder.painted.rectCount())
@@ -289,9 +291,9 @@ class KeyboardTest : public QObject {
                             .arg(recorder.painted.boundingRect().width())
                             .arg(recorder.painted.boundingRect().height())));
     // The frame has moved with the focus.
-    const QImage image = Grab(BoardViewOf(f.window));
-    QCOMPARE(BluePixels(image, FocusFrameRect(g, 1)), 0);
-    QVERIFY(BluePixels(image, FocusFrameRect(g, 4)) > 0);
+    const QImage image = grab(boardView(f.window));
+    QCOMPARE(bluePixels(image, focusFrameRect(g, 0)), 0);
+    QVERIFY(bluePixels(image, focusFrameRect(g, 3)) > 0);
   }
 };
 

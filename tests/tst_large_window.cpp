@@ -12,7 +12,7 @@ using namespace tictac::test;
 namespace {
 
 // The largest resident set this process has had, in bytes.
-qint64 PeakResident() {
+qint64 peakResident() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<qint64>(usage.ru_maxrss) * 1024;
@@ -26,14 +26,14 @@ class LargeWindowTest : public QObject {
   void largeBoardCostsNoMoreThanItsBackingStore() {
     WindowFixture f;
     // Marks of both kinds, too large at this size to be kept as sprites.
-    QVERIFY(f.PlayCross(5));
-    QVERIFY(f.PlayCross(1));
-    const qint64 before = PeakResident();
+    QVERIFY(f.playCross(5));
+    QVERIFY(f.playCross(1));
+    const qint64 before = peakResident();
     const QSize size(3000, 3000);
     f.window.resize(size);
     QTRY_COMPARE(f.window.size(), size);
     f.window.repaint();  // the whole window, now
-    const qint64 growth = PeakResident() - before;
+    const qint64 growth = peakResident() - before;
     const qreal dpr = f.window.devicePixelRatioF();
     const qint64 backingStore = qint64(size.width() * dpr) * qint64(size.height() * dpr) * 4;
     // The backing store, and room for what any window's paint allocates.
@@ -42,7 +42,7 @@ class LargeWindowTest : public QObject {
                             .arg(growth >> 20)
                             .arg(backingStore >> 20)));
     // And the window still plays.
-    QVERIFY(f.PlayCross(9));
+    QVERIFY(f.playCross(9));
   }
 };
 

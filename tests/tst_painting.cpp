@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "fakes.h"
 #include "pixels.h"
 #include "window/boardgeometry.h"
 #include "window/painting.h"
@@ -16,7 +17,7 @@ const QSize kShipped(752, 714);  // Left 51, Top 32, Cell 216, d 72
 const QColor kWhite(Qt::white);
 const QColor kBlack(Qt::black);
 
-void AddRatios() {
+void addRatios() {
   QTest::addColumn<qreal>("dpr");
   QTest::newRow("1x") << 1.0;
   QTest::newRow("1.5x") << 1.5;
@@ -27,57 +28,57 @@ void AddRatios() {
 class PaintingTest : public QObject {
   Q_OBJECT
  private slots:
-  void boardImageIsInDevicePixels_data() { AddRatios(); }
+  void boardImageIsInDevicePixels_data() { addRatios(); }
   void boardImageIsInDevicePixels() {
     QFETCH(qreal, dpr);
-    const QImage image = RenderBoard(kShipped, dpr, kEmptyBoard);
+    const QImage image = renderBoard(kShipped, dpr, kEmptyBoard);
     QCOMPARE(image.size(), kShipped * dpr);
     QCOMPARE(image.devicePixelRatio(), dpr);
   }
 
-  void gridWithFrame_data() { AddRatios(); }
+  void gridWithFrame_data() { addRatios(); }
   void gridWithFrame() {
     QFETCH(qreal, dpr);
-    const QImage image = RenderBoard(kShipped, dpr, kEmptyBoard);
+    const QImage image = renderBoard(kShipped, dpr, kEmptyBoard);
     // Frame and inner lines, 8 px wide, on x = 51, 267, 483, 699 and
     // y = 32, 248, 464, 680.
     for (const int x : {51, 267, 483, 699}) {
-      QVERIFY2(IsColour(PixelAt(image, x, 300), kBlack), qPrintable(QString::number(x)));
-      QVERIFY(IsColour(PixelAt(image, x + 3, 300), kBlack));
-      QVERIFY(IsColour(PixelAt(image, x + 6, 300), kWhite));
+      QVERIFY2(isColour(pixelAt(image, x, 300), kBlack), qPrintable(QString::number(x)));
+      QVERIFY(isColour(pixelAt(image, x + 3, 300), kBlack));
+      QVERIFY(isColour(pixelAt(image, x + 6, 300), kWhite));
     }
     for (const int y : {32, 248, 464, 680})
-      QVERIFY2(IsColour(PixelAt(image, 300, y), kBlack), qPrintable(QString::number(y)));
-    QVERIFY(IsColour(PixelAt(image, 20, 20), kWhite));    // margin
-    QVERIFY(IsColour(PixelAt(image, 159, 140), kWhite));  // empty cell
+      QVERIFY2(isColour(pixelAt(image, 300, y), kBlack), qPrintable(QString::number(y)));
+    QVERIFY(isColour(pixelAt(image, 20, 20), kWhite));    // margin
+    QVERIFY(isColour(pixelAt(image, 159, 140), kWhite));  // empty cell
   }
 
-  void marksAtTheirCells_data() { AddRatios(); }
+  void marksAtTheirCells_data() { addRatios(); }
   void marksAtTheirCells() {
     QFETCH(qreal, dpr);
     // A cross on cell 1 (top left), a circle on cell 5, a cross on cell 3
     // (bottom left): cells run down the columns.
-    const QImage image = RenderBoard(kShipped, dpr, "101020000");
-    const BoardGeometry g = ComputeGeometry(752, 714);
+    const QImage image = renderBoard(kShipped, dpr, board("101020000"));
+    const BoardGeometry g = computeGeometry(752, 714);
     QCOMPARE(g.cell, 216);
     // Cross centre and the ends of its strokes.
-    QVERIFY(IsColour(PixelAt(image, 159, 140), kNavy));
-    QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72), kNavy));
-    QVERIFY(IsColour(PixelAt(image, 159 + 72, 140 - 72), kNavy));
-    QVERIFY(IsColour(PixelAt(image, 159, 572), kNavy));
-    QVERIFY(IsColour(PixelAt(image, 159, 356), kWhite));  // cell 2 is empty
+    QVERIFY(isColour(pixelAt(image, 159, 140), kNavy));
+    QVERIFY(isColour(pixelAt(image, 159 - 72, 140 - 72), kNavy));
+    QVERIFY(isColour(pixelAt(image, 159 + 72, 140 - 72), kNavy));
+    QVERIFY(isColour(pixelAt(image, 159, 572), kNavy));
+    QVERIFY(isColour(pixelAt(image, 159, 356), kWhite));  // cell 2 is empty
     // Circle: red ring of radius 72, white inside.
-    QVERIFY(IsColour(PixelAt(image, 375 - 72, 356), kRed));
-    QVERIFY(IsColour(PixelAt(image, 375 + 71, 356), kRed));
-    QVERIFY(IsColour(PixelAt(image, 375, 356 - 72), kRed));
-    QVERIFY(IsColour(PixelAt(image, 375, 356), kWhite));
+    QVERIFY(isColour(pixelAt(image, 375 - 72, 356), kRed));
+    QVERIFY(isColour(pixelAt(image, 375 + 71, 356), kRed));
+    QVERIFY(isColour(pixelAt(image, 375, 356 - 72), kRed));
+    QVERIFY(isColour(pixelAt(image, 375, 356), kWhite));
     // Wide strokes end in round caps: just past a stroke's end, off its
     // axis, a square cap would still paint.
-    QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 12), kWhite));
-    QVERIFY(IsColour(PixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
+    QVERIFY(isColour(pixelAt(image, 159 - 72, 140 - 72 - 12), kWhite));
+    QVERIFY(isColour(pixelAt(image, 159 - 72, 140 - 72 - 6), kNavy));
   }
 
-  void glyphsSpanTwiceTheirSizeAndOnePixel_data() { AddRatios(); }
+  void glyphsSpanTwiceTheirSizeAndOnePixel_data() { addRatios(); }
   void glyphsSpanTwiceTheirSizeAndOnePixel() {
     // A glyph of half-size d centred on its pixel spans 2d + 1 pixels, its
     // pen's width on top: the same reach to either side of that pixel.
@@ -85,25 +86,25 @@ class PaintingTest : public QObject {
     const auto extent = [](const QImage& image, int y, int from, int to, const QColor& ground) {
       std::pair<int, int> span{-1, -1};
       for (int x = from; x < to; ++x) {
-        if (IsColour(PixelAt(image, x, y), ground, 8)) continue;
+        if (isColour(pixelAt(image, x, y), ground, 8)) continue;
         if (span.first < 0) span.first = x;
         span.second = x;
       }
       return span;
     };
     // The circle on cell 5: centre (375, 356), d = 72, pen 20.
-    const QImage board = RenderBoard(kShipped, dpr, "000020000");
-    QCOMPARE(extent(board, 356, 275, 475, kWhite), std::make_pair(375 - 72 - 10, 375 + 72 + 10));
+    const QImage circle = renderBoard(kShipped, dpr, board("000020000"));
+    QCOMPARE(extent(circle, 356, 275, 475, kWhite), std::make_pair(375 - 72 - 10, 375 + 72 + 10));
     // The tally's circle: centre (30, 130), d = 16, pen 6.
-    const QImage score = RenderScore({185, 169}, dpr, {0, 0, 0});
+    const QImage score = renderScore({185, 169}, dpr, {0, 0, 0});
     QCOMPARE(extent(score, 130, 0, 70, kLightGrey), std::make_pair(30 - 16 - 3, 30 + 16 + 3));
     // The cross on cell 1, along the row of its strokes' upper ends: as far
     // left of its centre pixel's middle as right of it, in device pixels.
-    const QImage cross = RenderBoard(kShipped, dpr, "100000000");
+    const QImage cross = renderBoard(kShipped, dpr, board("100000000"));
     const int row = qFloor((140 - 72 + 0.5) * dpr);
     int first = -1, last = -1;
     for (int x = qFloor(60 * dpr); x < qFloor(260 * dpr); ++x) {
-      if (IsColour(cross.pixelColor(x, row), kWhite, 8)) continue;
+      if (isColour(cross.pixelColor(x, row), kWhite, 8)) continue;
       if (first < 0) first = x;
       last = x;
     }
@@ -133,22 +134,22 @@ class PaintingTest : public QObject {
     // board in place draws, pixel for pixel up to rounding.
     QFETCH(qreal, dpr);
     QFETCH(QSize, size);
-    const Board board = "121212211";
-    QImage direct = NewImage(size, dpr, Qt::white);
+    const Board full = board("121212211");
+    QImage direct = newImage(size, dpr, Qt::white);
     {
       QPainter painter(&direct);
-      PaintBoard(painter, size, board);
+      paintBoard(painter, size, full);
     }
-    const QImage whole = RenderBoard(size, dpr, board);
+    const QImage whole = renderBoard(size, dpr, full);
     QCOMPARE(whole.size(), direct.size());
-    const int worst = WorstChannel(whole, direct);
+    const int worst = worstChannel(whole, direct);
     QVERIFY2(worst <= 3, qPrintable(QString("channel off by %1").arg(worst)));
   }
 
   void partPaintedAloneIsThatPartOfTheWhole_data() {
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<QRect>("part");
-    const QRect cell5 = MarkBounds(kShipped, 5);
+    const QRect cell5 = markBounds(kShipped, 4);
     for (const qreal dpr : {1.0, 1.25, 2.0}) {
       const QByteArray at = QByteArray::number(dpr) + "x";
       QTest::newRow("a mark's cell at " + at) << dpr << cell5;
@@ -163,13 +164,13 @@ class PaintingTest : public QObject {
     // what a paint of the whole view leaves.
     QFETCH(qreal, dpr);
     QFETCH(QRect, part);
-    const Board board = "121212211";
-    const QImage whole = RenderBoard(kShipped, dpr, board);
-    QImage piece = NewImage(kShipped, dpr, Qt::magenta);
+    const Board full = board("121212211");
+    const QImage whole = renderBoard(kShipped, dpr, full);
+    QImage piece = newImage(kShipped, dpr, Qt::magenta);
     {
       QPainter painter(&piece);
       painter.setClipRect(part);
-      BoardRenderer().Paint(painter, kShipped, part, board);
+      BoardRenderer().paint(painter, kShipped, part, full);
     }
     // The device pixels lying wholly inside the part.
     const QRect inside(QPoint(qCeil(part.left() * dpr), qCeil(part.top() * dpr)),
@@ -198,45 +199,45 @@ class PaintingTest : public QObject {
     QFETCH(qreal, dpr);
     QFETCH(qreal, shift);
     QFETCH(int, landsOn);
-    const Board board = "120000021";
-    const QImage own = RenderBoard(kShipped, dpr, board);
-    QImage shifted = NewImage(kShipped, dpr, Qt::magenta);
+    const Board position = board("120000021");
+    const QImage own = renderBoard(kShipped, dpr, position);
+    QImage shifted = newImage(kShipped, dpr, Qt::magenta);
     {
       QPainter painter(&shifted);
       painter.translate(shift / dpr, shift / dpr);
-      BoardRenderer().Paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), board);
+      BoardRenderer().paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), position);
     }
     const QRect common(landsOn, landsOn, own.width() - landsOn, own.height() - landsOn);
     QCOMPARE(shifted.copy(common).convertToFormat(QImage::Format_RGB32),
              own.copy(0, 0, common.width(), common.height()).convertToFormat(QImage::Format_RGB32));
   }
 
-  void scoreGlyphsAndCounts_data() { AddRatios(); }
+  void scoreGlyphsAndCounts_data() { addRatios(); }
   void scoreGlyphsAndCounts() {
     QFETCH(qreal, dpr);
     const QSize size(185, 169);
-    const QImage zero = RenderScore(size, dpr, {0, 0, 0});
+    const QImage zero = renderScore(size, dpr, {0, 0, 0});
     QCOMPARE(zero.size(), size * dpr);
-    QVERIFY(IsColour(PixelAt(zero, 30, 30), kNavy));  // cross centre
-    QVERIFY(IsColour(PixelAt(zero, 14, 14), kNavy));
-    QVERIFY(IsColour(PixelAt(zero, 30, 75), kBlack));  // equals sign
-    QVERIFY(IsColour(PixelAt(zero, 30, 85), kBlack));
-    QVERIFY(IsColour(PixelAt(zero, 30, 80), kLightGrey));
-    QVERIFY(IsColour(PixelAt(zero, 14, 130), kRed));        // circle ring
-    QVERIFY(IsColour(PixelAt(zero, 30, 130), kLightGrey));  // its grey inside
-    QVERIFY(IsColour(PixelAt(zero, 0, 0), kLightGrey));
-    QVERIFY(IsColour(PixelAt(zero, 184, 168), kLightGrey));
+    QVERIFY(isColour(pixelAt(zero, 30, 30), kNavy));  // cross centre
+    QVERIFY(isColour(pixelAt(zero, 14, 14), kNavy));
+    QVERIFY(isColour(pixelAt(zero, 30, 75), kBlack));  // equals sign
+    QVERIFY(isColour(pixelAt(zero, 30, 85), kBlack));
+    QVERIFY(isColour(pixelAt(zero, 30, 80), kLightGrey));
+    QVERIFY(isColour(pixelAt(zero, 14, 130), kRed));        // circle ring
+    QVERIFY(isColour(pixelAt(zero, 30, 130), kLightGrey));  // its grey inside
+    QVERIFY(isColour(pixelAt(zero, 0, 0), kLightGrey));
+    QVERIFY(isColour(pixelAt(zero, 184, 168), kLightGrey));
 
     // Each count is drawn in its own row, right of its glyph.
     const auto rowDiffers = [&](const QImage& other, int top) {
       for (int y = top; y < top + 45; ++y)
         for (int x = 80; x < 185; ++x)
-          if (PixelAt(zero, x, y) != PixelAt(other, x, y)) return true;
+          if (pixelAt(zero, x, y) != pixelAt(other, x, y)) return true;
       return false;
     };
-    const QImage crosses = RenderScore(size, dpr, {7, 0, 0});
-    const QImage draws = RenderScore(size, dpr, {0, 7, 0});
-    const QImage circles = RenderScore(size, dpr, {0, 0, 7});
+    const QImage crosses = renderScore(size, dpr, {7, 0, 0});
+    const QImage draws = renderScore(size, dpr, {0, 7, 0});
+    const QImage circles = renderScore(size, dpr, {0, 0, 7});
     QVERIFY(rowDiffers(crosses, 10));
     QVERIFY(!rowDiffers(crosses, 60) && !rowDiffers(crosses, 110));
     QVERIFY(rowDiffers(draws, 60));
@@ -245,7 +246,7 @@ class PaintingTest : public QObject {
     QVERIFY(!rowDiffers(circles, 10) && !rowDiffers(circles, 60));
   }
 
-  void countRepaintedAloneMatchesTheWholeView_data() { AddRatios(); }
+  void countRepaintedAloneMatchesTheWholeView_data() { addRatios(); }
   void countRepaintedAloneMatchesTheWholeView() {
     // A new count repaints only its band, clipped as the view's repaint
     // request clips it; the result is the view painted whole.
@@ -254,13 +255,13 @@ class PaintingTest : public QObject {
     for (int row = 0; row < 3; ++row) {
       Score before{3, 40, 500}, after = before;
       (row == 0 ? after.crossWins : row == 1 ? after.draws : after.circleWins) += 17;
-      QImage image = RenderScore(size, dpr, before);
+      QImage image = renderScore(size, dpr, before);
       {
         QPainter painter(&image);
-        painter.setClipRect(ScoreCountRect(size, row));
-        PaintScore(painter, size, ScoreCountRect(size, row), after);
+        painter.setClipRect(scoreCountRect(size, row));
+        paintScore(painter, size, scoreCountRect(size, row), after);
       }
-      QCOMPARE(image, RenderScore(size, dpr, after));
+      QCOMPARE(image, renderScore(size, dpr, after));
     }
   }
 
@@ -270,15 +271,15 @@ class PaintingTest : public QObject {
     // leaves everything past the view's right edge as it was.
     const QSize size(185, 169);
     const QColor outside(Qt::magenta);
-    QImage image = NewImage({400, 169}, 1.0, outside);
+    QImage image = newImage({400, 169}, 1.0, outside);
     {
       QPainter painter(&image);
-      PaintScore(painter, size, QRect(QPoint(0, 0), size), {123456789, 5, 42});
+      paintScore(painter, size, QRect(QPoint(0, 0), size), {123456789, 5, 42});
     }
     int dark = 0, touched = 0;
     for (int y = 0; y < size.height(); ++y) {
       for (int x = 80; x < size.width(); ++x)
-        dark += y >= 10 && y < 50 && IsColour(image.pixelColor(x, y), kBlack, 60);
+        dark += y >= 10 && y < 50 && isColour(image.pixelColor(x, y), kBlack, 60);
       for (int x = size.width(); x < image.width(); ++x)
         touched += image.pixelColor(x, y) != outside;
     }

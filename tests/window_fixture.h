@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window, shown on the offscreen platform, with a seeded generator
-// and a clock the test sets.
+// The real window, shown on the offscreen platform, with a seeded generator.
 #pragma once
 
 #include <QApplication>
@@ -20,6 +19,15 @@
 #include "window/clock.h"
 #include "window/mainwindow.h"
 #include "window/scoreview.h"
+
+namespace tictac {
+
+// A board in a failed comparison, as the game's nine digits.
+inline char* toString(const Board& board) {
+  return QTest::toString(QString::fromStdString(boardText(board)));
+}
+
+}  // namespace tictac
 
 namespace tictac::test {
 

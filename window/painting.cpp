@@ -51,7 +51,7 @@ QRect devicePixels(const QRect& area, qreal dpr) {
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void SnapTodevicePixels(QPainter& painter) {
+void snapToDevicePixels(QPainter& painter) {
   const QTransform t = painter.deviceTransform();
   const qreal dx = qRound(t.dx()) - t.dx();
   const qreal dy = qRound(t.dy()) - t.dy();
@@ -125,7 +125,7 @@ void BoardRenderer::paint(QPainter& painter, QSize size, const QRect& area, cons
   // device's pixel ratio except below 1, where Qt's painters do not scale.
   const qreal dpr = painter.deviceTransform().m11();
   painter.save();
-  SnapTodevicePixels(painter);
+  snapToDevicePixels(painter);
   // Every device pixel the area touches, so no pixel is left half painted.
   const QRectF reach = deviceAligned(area & QRect(QPoint(0, 0), size), dpr);
 
@@ -264,7 +264,7 @@ void paintScore(QPainter& painter, QSize size, const QRect& area, const Score& s
   constexpr int kGlyphSize = 50 / 3;
   const QRect view(QPoint(0, 0), size);
   painter.save();
-  SnapTodevicePixels(painter);
+  snapToDevicePixels(painter);
   const QRectF reach = deviceAligned(area & view, painter.deviceTransform().m11());
   painter.fillRect(reach, kLightGrey);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -41,7 +41,7 @@ QRect devicePixels(const QRect& area, qreal dpr);
 // Moves the painter's origin by less than a device pixel onto a whole one,
 // so what it draws falls on the same pixels as in an image of its own. A
 // child widget on a screen of fractional scale can start mid-pixel.
-void SnapTodevicePixels(QPainter& painter);
+void snapToDevicePixels(QPainter& painter);
 
 // The board view of `size`: the grid with its frame, then the marks,
 // stroked straight onto the painter's (white) device.

@@ -17,9 +17,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/board.h"
 #include "window/boardgeometry.h"
 #include "window/painting.h"
 
@@ -38,7 +41,7 @@ struct Difference {
   int worst = 0;   // the largest channel difference anywhere
 };
 
-Difference Compare(const QImage& screen, const QImage& expected) {
+Difference compare(const QImage& screen, const QImage& expected) {
   Difference d;
   const QImage a = screen.convertToFormat(QImage::Format_RGB32);
   const QImage b = expected.convertToFormat(QImage::Format_RGB32);
@@ -55,7 +58,7 @@ Difference Compare(const QImage& screen, const QImage& expected) {
   return d;
 }
 
-bool ReadInt(const char* text, int& value) {
+bool readInt(const char* text, int& value) {
   try {
     std::size_t used = 0;
     value = std::stoi(text, &used);
@@ -65,7 +68,7 @@ bool ReadInt(const char* text, int& value) {
   }
 }
 
-int Usage() {
+int usage() {
   std::fputs(
       "usage: wayland_board cell W H N\n"
       "       wayland_board match SHOT X Y W H [--save DIR] BOARD...\n",
@@ -73,32 +76,34 @@ int Usage() {
   return 2;
 }
 
-int Cell(int argc, char* argv[]) {
+int cell(int argc, char* argv[]) {
   int w = 0, h = 0, n = 0;
-  if (argc != 5 || !ReadInt(argv[2], w) || !ReadInt(argv[3], h) || !ReadInt(argv[4], n) || n < 1 ||
+  if (argc != 5 || !readInt(argv[2], w) || !readInt(argv[3], h) || !readInt(argv[4], n) || n < 1 ||
       n > 9)
-    return Usage();
-  const tictac::BoardGeometry g = tictac::ComputeGeometry(w, h);
-  std::printf("%d %d\n", tictac::CellCentreX(g, n), tictac::CellCentreY(g, n));
+    return usage();
+  const tictac::BoardGeometry g = tictac::computeGeometry(w, h);
+  std::printf("%d %d\n", tictac::cellCentreX(g, n - 1), tictac::cellCentreY(g, n - 1));
   return 0;
 }
 
-int Match(int argc, char* argv[]) {
+int match(int argc, char* argv[]) {
   int x = 0, y = 0, w = 0, h = 0;
-  if (argc < 8 || !ReadInt(argv[3], x) || !ReadInt(argv[4], y) || !ReadInt(argv[5], w) ||
-      !ReadInt(argv[6], h) || w <= 0 || h <= 0)
-    return Usage();
+  if (argc < 8 || !readInt(argv[3], x) || !readInt(argv[4], y) || !readInt(argv[5], w) ||
+      !readInt(argv[6], h) || w <= 0 || h <= 0)
+    return usage();
   int next = 7;
   QString saveDir;
   if (std::string(argv[next]) == "--save") {
-    if (argc < next + 3) return Usage();
+    if (argc < next + 3) return usage();
     saveDir = QString::fromLocal8Bit(argv[next + 1]);
     next += 2;
   }
-  std::vector<tictac::Board> boards;
+  // Each board with its text, which names it in the report.
+  std::vector<std::pair<std::string, tictac::Board>> boards;
   for (; next < argc; ++next) {
-    if (!tictac::IsWellFormed(argv[next])) return Usage();
-    boards.emplace_back(argv[next]);
+    const std::optional<tictac::Board> board = tictac::boardFromText(argv[next]);
+    if (!board) return usage();
+    boards.emplace_back(argv[next], *board);
   }
 
   QImage shot(QString::fromLocal8Bit(argv[2]), "PPM");
@@ -115,23 +120,23 @@ int Match(int argc, char* argv[]) {
   const QImage screen = shot.copy(area);
 
   int matches = 0;
-  const tictac::Board* matched = nullptr;
-  const tictac::Board* closest = nullptr;
+  const std::string* matched = nullptr;
+  const std::string* closest = nullptr;
   QImage closestImage;
   int fewest = INT_MAX;
-  for (const tictac::Board& board : boards) {
-    const QImage expected = tictac::RenderBoard(QSize(w, h), 1.0, board);
-    const Difference d = Compare(screen, expected);
-    const bool match = d.pixels <= kStrayPixels;
-    std::printf("%s: %d pixels off by more than %d, worst %d%s\n", board.c_str(), d.pixels,
-                kChannelTolerance, d.worst, match ? " (match)" : "");
-    if (match) {
+  for (const auto& [text, board] : boards) {
+    const QImage expected = tictac::renderBoard(QSize(w, h), 1.0, board);
+    const Difference d = compare(screen, expected);
+    const bool fits = d.pixels <= kStrayPixels;
+    std::printf("%s: %d pixels off by more than %d, worst %d%s\n", text.c_str(), d.pixels,
+                kChannelTolerance, d.worst, fits ? " (match)" : "");
+    if (fits) {
       ++matches;
-      matched = &board;
+      matched = &text;
     }
     if (d.pixels < fewest) {
       fewest = d.pixels;
-      closest = &board;
+      closest = &text;
       closestImage = expected;
     }
   }
@@ -151,9 +156,9 @@ int Match(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 2) return Usage();
+  if (argc < 2) return usage();
   const std::string mode = argv[1];
-  if (mode == "cell") return Cell(argc, argv);
-  if (mode == "match") return Match(argc, argv);
-  return Usage();
+  if (mode == "cell") return cell(argc, argv);
+  if (mode == "match") return match(argc, argv);
+  return usage();
 }
