@@ -311,7 +311,6 @@ class WindowTest : public QObject {
     }
     // Nothing runs on without the window: the clock has stopped.
     QVERIFY(!clockTimer(f.window)->isActive());
-    QEXPECT_FAIL("", "closing stops the window's timers but leaves the game active", Continue);
     QVERIFY(!f.active());
   }
 
@@ -333,9 +332,7 @@ class WindowTest : public QObject {
     QTest::qWait(100);
     QCOMPARE(f.state().board, closed.board);
     QCOMPARE(f.state().score, closed.score);
-    QEXPECT_FAIL("", "closing stops the series' timer but leaves the series running", Continue);
     QVERIFY(!f.window.game().isSeriesRunning());
-    QEXPECT_FAIL("", "closing leaves the series' current game half played", Continue);
     QVERIFY(!hasEmptyCell(f.state().board));  // its last game was played out
     QVERIFY(f.state().score.draws > 0);
   }
