@@ -220,6 +220,25 @@ void MainWindow::placeOnScreen(const QScreen* screen) {
   resize(size);
 }
 
+void MainWindow::keepFrameOnScreen() {
+  // The frame is known once the window is shown. Where frame and window
+  // leave the screen's free area, the window shrinks to fit inside it with
+  // its frame, centred; a place that fits stays as it was asked for.
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect outer = frameGeometry();
+  if (area.contains(outer)) return;
+  const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                       outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+  const QSize client = size().boundedTo(area.size().shrunkBy(frame));
+  resize(client);
+  const QSize whole = client.grownBy(frame);
+  // A top-level window's position is its frame's.
+  move(area.topLeft() +
+       QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2));
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // A size asked for from outside (-geometry, a window manager that ignores
@@ -278,6 +297,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // hiding or minimising it must not touch a game or a series in progress.
   if (m_shown) return;
   m_shown = true;
+  keepFrameOnScreen();
   startNewGame();
 }
 

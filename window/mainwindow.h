@@ -54,6 +54,7 @@ class MainWindow final : public QWidget {
  private:
   void createControls();
   void placeOnScreen(const QScreen* screen);
+  void keepFrameOnScreen();
   void wireControls();
 
   // What each control does to the game.
