@@ -11,7 +11,7 @@ namespace tictac {
 
 namespace {
 
-constexpr qint64 kMsPerDay = 24 * 3600 * 1000;
+constexpr qint64 kMsPerDay = qint64{24} * 3600 * 1000;
 
 QTime timeOfDay(qint64 elapsedMs) {
   return QTime::fromMSecsSinceStartOfDay(
