@@ -16,9 +16,13 @@ MAKEFLAGS += --no-print-directory
 # draws the SVG window icon, and a font.
 BUILD_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
                   libgl-dev qt6-translations-l10n libqt6svg6 fonts-dejavu-core
-# `make package`: dpkg-shlibdeps finds the package's dependencies, and CPack
-# uses file to find the programs it strips.
-PACKAGE_PACKAGES := dpkg-dev file
+# `make package`: debhelper builds the Debian package from debian/, which
+# asks for the build packages above and, for the checks it runs while
+# building, the tools in debian/control's Build-Depends marked <!nocheck>.
+PACKAGE_PACKAGES := dpkg-dev debhelper file \
+                    appstream dbus-daemon desktop-file-utils man-db \
+                    matchbox-window-manager wmctrl xauth xdotool xvfb
+PACKAGE_DIR ?= $(BUILD_DIR)/package
 # `make bench`: Google Benchmark; the idle benchmark also runs the program
 # on a private X server with its own session bus, as on a desktop.
 BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
@@ -46,12 +50,12 @@ goals := $(or $(MAKECMDGOALS),all)
 PACKAGES := $(BUILD_PACKAGES)
 PACKAGES += $(if $(filter test,$(goals)),$(TEST_PACKAGES))
 PACKAGES += $(if $(filter bench,$(goals)),$(BENCH_PACKAGES))
-PACKAGES += $(if $(filter package,$(goals)),$(PACKAGE_PACKAGES))
+PACKAGES += $(if $(filter package source-package,$(goals)),$(PACKAGE_PACKAGES))
 PACKAGES += $(if $(filter lint,$(goals)),$(LINT_PACKAGES))
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench lint package clean
+.PHONY: all deps configure build run test bench lint package source-package clean
 
 all: build
 
@@ -110,8 +114,14 @@ bench: build
 lint: build
 	tools/check-style $(BUILD_DIR)
 
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package, built by dpkg-buildpackage from a copy of the tree in
+# $(PACKAGE_DIR), which then holds the .deb; `make source-package` builds
+# the source package too.
+package: deps
+	packaging/build-package $(PACKAGE_DIR)
+
+source-package: deps
+	packaging/build-package --source $(PACKAGE_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
