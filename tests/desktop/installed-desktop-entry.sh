@@ -18,7 +18,7 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 exec_line=$(key Exec)
 [[ $exec_line != */* ]] || fail "Exec=$exec_line: a path breaks when installed to another prefix"
 program=${exec_line%% *}
-[[ -x $prefix/bin/$program ]] || fail "Exec=$exec_line: bin/$program is not installed"
+[[ -x $prefix/$bindir/$program ]] || fail "Exec=$exec_line: $bindir/$program is not installed"
 
 icon=$(key Icon)
 [[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] ||

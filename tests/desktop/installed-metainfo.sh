@@ -33,6 +33,6 @@ check "appstreamcli validate-tree" appstreamcli validate-tree --no-net --pedanti
 # Software centres also find the game by its command, which is installed.
 binary=$(sed -n 's:^ *<binary>\(.*\)</binary>$:\1:p' "$metainfo")
 [[ -n $binary ]] || fail "the metainfo provides no <binary>"
-[[ -x $prefix/bin/$binary ]] || fail "<binary>$binary</binary>: bin/$binary is not installed"
+[[ -x $prefix/$bindir/$binary ]] || fail "<binary>$binary</binary>: $bindir/$binary is not installed"
 
 echo "metainfo OK: $metainfo"
