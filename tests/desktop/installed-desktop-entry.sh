@@ -32,4 +32,13 @@ icon=$(key Icon)
 [[ $(key StartupWMClass) == "$program" ]] ||
   fail "StartupWMClass=$(key StartupWMClass) is not the program's name $program"
 
+# The untranslated texts are English, as desktops expect; the game speaks
+# German, so each has its German translation beside it.
+for translated in GenericName Comment Keywords; do
+  [[ -n $(key "$translated") ]] || fail "the entry has no $translated"
+  [[ -n $(key "$translated\[de\]") ]] || fail "$translated=$(key "$translated") has no German $translated[de]"
+  [[ $(key "$translated") != "$(key "$translated\[de\]")" ]] ||
+    fail "$translated is no other than its German translation: $(key "$translated")"
+done
+
 echo "desktop entry OK: $entry"
