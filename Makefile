@@ -28,15 +28,17 @@ PACKAGE_DIR ?= $(BUILD_DIR)/package
 BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
 # `make lint`: the formatter and the naming check that tools/check-style runs.
 LINT_PACKAGES := clang-format clang-tidy
-# `make test` also builds the benchmarks and the package, and checks the
-# desktop files, the manual pages, the package, the window under X and on
+# `make test` also builds the benchmarks, and checks the desktop files, the
+# manual pages, the window under X and on
 # Wayland (a headless weston, with a module of the test's own built against
 # libweston), each window in a D-Bus session of its own (dbus-run-session);
-# it installs the lint tools too, so that CI has them for its style check.
+# it installs the lint tools and the package tools too, so that CI has them
+# for its style check and for the package it builds, checks with lintian
+# and tests installed (autopkgtest).
 # The screen reader test plays the game with Orca, which speaks through
 # speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
 # German: the locale de_DE.UTF-8 is generated if missing.
-TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) \
+TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgtest \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
@@ -98,8 +100,10 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tictactoe
 	./$(BUILD_DIR)/window/tictactoe
 
+# Everything the tests use is installed here, so a test must not skip for a
+# missing tool (as it may in a distribution's build).
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	TICTAC_REQUIRE_ALL=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
 	./$(BUILD_DIR)/bench/bench_computer
