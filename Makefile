@@ -31,7 +31,9 @@ LINT_PACKAGES := clang-format clang-tidy
 # `make test` also builds the benchmarks, and checks the desktop files, the
 # manual pages, the window under X and on
 # Wayland (a headless weston, with a module of the test's own built against
-# libweston), each window in a D-Bus session of its own (dbus-run-session);
+# libweston), the startup notification on X11 and, under a headless sway
+# (which has xdg-activation), on Wayland, each window in a D-Bus session of
+# its own (dbus-run-session);
 # it installs the lint tools and the package tools too, so that CI has them
 # for its style check and for the package it builds, checks with lintian
 # and tests installed (autopkgtest).
@@ -42,7 +44,7 @@ TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgt
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
-                 weston libweston-10-dev qt6-wayland \
+                 weston libweston-10-dev qt6-wayland sway \
                  orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd locales
 TEST_LOCALE := de_DE.UTF-8
 
