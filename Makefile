@@ -23,6 +23,8 @@ PACKAGE_PACKAGES := build-essential dpkg-dev debhelper file \
                     appstream dbus-daemon desktop-file-utils man-db \
                     matchbox-window-manager wmctrl xauth xdotool xvfb
 PACKAGE_DIR ?= $(BUILD_DIR)/package
+# `make chroot-package`: debootstrap makes the fresh Debian 12 chroot.
+CHROOT_PACKAGES := $(PACKAGE_PACKAGES) debootstrap
 # `make bench`: Google Benchmark; the idle benchmark also runs the program
 # on a private X server with its own session bus, as on a desktop.
 BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
@@ -56,10 +58,11 @@ PACKAGES += $(if $(filter test,$(goals)),$(TEST_PACKAGES))
 PACKAGES += $(if $(filter bench,$(goals)),$(BENCH_PACKAGES))
 PACKAGES += $(if $(filter package source-package,$(goals)),$(PACKAGE_PACKAGES))
 PACKAGES += $(if $(filter lint,$(goals)),$(LINT_PACKAGES))
+PACKAGES += $(if $(filter chroot-package,$(goals)),$(CHROOT_PACKAGES))
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench lint package source-package clean
+.PHONY: all deps configure build run test bench lint package source-package chroot-package clean
 
 all: build
 
@@ -128,6 +131,12 @@ package: deps
 
 source-package: deps
 	packaging/build-package --source $(PACKAGE_DIR)
+
+# The package built as Debian's build daemons build it: in a fresh Debian 12
+# chroot with only the Build-Depends installed, as an unprivileged user,
+# its checks run by dh_auto_test (as root, with the network; minutes).
+chroot-package: deps
+	packaging/build-in-chroot $(BUILD_DIR)/chroot
 
 clean:
 	rm -rf $(BUILD_DIR)
