@@ -38,11 +38,11 @@ LINT_PACKAGES := clang-format clang-tidy
 # its own (dbus-run-session);
 # it installs the lint tools and the package tools too, so that CI has them
 # for its style check and for the package it builds, checks with lintian
-# and tests installed (autopkgtest).
+# and tests installed (autopkgtest), and builds again in a fresh chroot.
 # The screen reader test plays the game with Orca, which speaks through
 # speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
 # German: the locale de_DE.UTF-8 is generated if missing.
-TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgtest \
+TEST_PACKAGES := $(CHROOT_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgtest \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
