@@ -19,7 +19,7 @@ BUILD_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
 # `make package`: debhelper builds the Debian package from debian/, which
 # asks for the build packages above and, for the checks it runs while
 # building, the tools in debian/control's Build-Depends marked <!nocheck>.
-PACKAGE_PACKAGES := build-essential dpkg-dev debhelper file \
+PACKAGE_PACKAGES := build-essential dpkg-dev debhelper \
                     appstream dbus-daemon desktop-file-utils man-db \
                     matchbox-window-manager wmctrl xauth xdotool xvfb
 PACKAGE_DIR ?= $(BUILD_DIR)/package
