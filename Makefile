@@ -16,27 +16,37 @@ MAKEFLAGS += --no-print-directory
 # draws the SVG window icon, and a font.
 BUILD_PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools \
                   libgl-dev qt6-translations-l10n libqt6svg6 fonts-dejavu-core
-# `make package`: dpkg-shlibdeps finds the package's dependencies, and CPack
-# uses file to find the programs it strips.
-PACKAGE_PACKAGES := dpkg-dev file
+# `make package`: debhelper builds the Debian package from debian/, which
+# asks for the build packages above and, for the checks it runs while
+# building, the tools in debian/control's Build-Depends marked <!nocheck>.
+PACKAGE_PACKAGES := build-essential dpkg-dev debhelper \
+                    appstream dbus-daemon desktop-file-utils man-db \
+                    matchbox-window-manager wmctrl xauth xdotool xvfb
+PACKAGE_DIR ?= $(BUILD_DIR)/package
+# `make chroot-package`: debootstrap makes the fresh Debian 12 chroot.
+CHROOT_PACKAGES := $(PACKAGE_PACKAGES) debootstrap
 # `make bench`: Google Benchmark; the idle benchmark also runs the program
 # on a private X server with its own session bus, as on a desktop.
 BENCH_PACKAGES := libbenchmark-dev xvfb dbus-daemon
 # `make lint`: the formatter and the naming check that tools/check-style runs.
 LINT_PACKAGES := clang-format clang-tidy
-# `make test` also builds the benchmarks and the package, and checks the
-# desktop files, the manual pages, the package, the window under X and on
+# `make test` also builds the benchmarks, and checks the desktop files, the
+# manual pages, the window under X and on
 # Wayland (a headless weston, with a module of the test's own built against
-# libweston), each window in a D-Bus session of its own (dbus-run-session);
-# it installs the lint tools too, so that CI has them for its style check.
+# libweston), the startup notification on X11 and, under a headless sway
+# (which has xdg-activation), on Wayland, each window in a D-Bus session of
+# its own (dbus-run-session);
+# it installs the lint tools and the package tools too, so that CI has them
+# for its style check and for the package it builds, checks with lintian
+# and tests installed (autopkgtest), and builds again in a fresh chroot.
 # The screen reader test plays the game with Orca, which speaks through
 # speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
 # German: the locale de_DE.UTF-8 is generated if missing.
-TEST_PACKAGES := $(PACKAGE_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) \
+TEST_PACKAGES := $(CHROOT_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgtest \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \
-                 weston libweston-10-dev qt6-wayland \
+                 weston libweston-10-dev qt6-wayland sway \
                  orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd locales
 TEST_LOCALE := de_DE.UTF-8
 
@@ -46,12 +56,13 @@ goals := $(or $(MAKECMDGOALS),all)
 PACKAGES := $(BUILD_PACKAGES)
 PACKAGES += $(if $(filter test,$(goals)),$(TEST_PACKAGES))
 PACKAGES += $(if $(filter bench,$(goals)),$(BENCH_PACKAGES))
-PACKAGES += $(if $(filter package,$(goals)),$(PACKAGE_PACKAGES))
+PACKAGES += $(if $(filter package source-package,$(goals)),$(PACKAGE_PACKAGES))
 PACKAGES += $(if $(filter lint,$(goals)),$(LINT_PACKAGES))
+PACKAGES += $(if $(filter chroot-package,$(goals)),$(CHROOT_PACKAGES))
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench lint package clean
+.PHONY: all deps configure build run test bench lint package source-package chroot-package clean
 
 all: build
 
@@ -94,8 +105,10 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tictactoe
 	./$(BUILD_DIR)/window/tictactoe
 
+# Everything the tests use is installed here, so a test must not skip for a
+# missing tool (as it may in a distribution's build).
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	TICTAC_REQUIRE_ALL=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
 	./$(BUILD_DIR)/bench/bench_computer
@@ -110,8 +123,20 @@ bench: build
 lint: build
 	tools/check-style $(BUILD_DIR)
 
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package, built by dpkg-buildpackage from a copy of the tree in
+# $(PACKAGE_DIR), which then holds the .deb; `make source-package` builds
+# the source package too.
+package: deps
+	packaging/build-package $(PACKAGE_DIR)
+
+source-package: deps
+	packaging/build-package --source $(PACKAGE_DIR)
+
+# The package built as Debian's build daemons build it: in a fresh Debian 12
+# chroot with only the Build-Depends installed, as an unprivileged user,
+# its checks run by dh_auto_test (as root, with the network; minutes).
+chroot-package: deps
+	packaging/build-in-chroot $(BUILD_DIR)/chroot
 
 clean:
 	rm -rf $(BUILD_DIR)

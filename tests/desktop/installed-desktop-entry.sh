@@ -18,7 +18,7 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 exec_line=$(key Exec)
 [[ $exec_line != */* ]] || fail "Exec=$exec_line: a path breaks when installed to another prefix"
 program=${exec_line%% *}
-[[ -x $prefix/bin/$program ]] || fail "Exec=$exec_line: bin/$program is not installed"
+[[ -x $prefix/$bindir/$program ]] || fail "Exec=$exec_line: $bindir/$program is not installed"
 
 icon=$(key Icon)
 [[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] ||
@@ -31,5 +31,14 @@ icon=$(key Icon)
 # the executable's name as the instance part.
 [[ $(key StartupWMClass) == "$program" ]] ||
   fail "StartupWMClass=$(key StartupWMClass) is not the program's name $program"
+
+# The untranslated texts are English, as desktops expect; the game speaks
+# German, so each has its German translation beside it.
+for translated in GenericName Comment Keywords; do
+  [[ -n $(key "$translated") ]] || fail "the entry has no $translated"
+  [[ -n $(key "$translated\[de\]") ]] || fail "$translated=$(key "$translated") has no German $translated[de]"
+  [[ $(key "$translated") != "$(key "$translated\[de\]")" ]] ||
+    fail "$translated is no other than its German translation: $(key "$translated")"
+done
 
 echo "desktop entry OK: $entry"

@@ -6,7 +6,7 @@
 # program's, and each option that --help lists is described in them.
 . "$(dirname "$0")/installed-tree.sh"
 version=${2:?usage: $0 BUILD_DIR VERSION}
-program=$prefix/bin/tictactoe
+program=$prefix/$bindir/tictactoe
 
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" --help) ||
   fail "tictactoe --help failed"
@@ -16,7 +16,7 @@ options=$(sed -nE 's/^  (-[^ ]+(, -[^ ]+)*)  .*/\1/p' <<<"$help")
 
 for page in share/man/man6/tictactoe.6.gz share/man/de/man6/tictactoe.6.gz; do
   [[ -f $prefix/$page ]] || fail "$page is not installed"
-  text=$prefix/page.txt
+  text=$work/page.txt
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/$page" 2>&1 >"$text") ||
     fail "man cannot render $page:"$'\n'"$warnings"
   [[ -z $warnings ]] || fail "man warns about $page:"$'\n'"$warnings"

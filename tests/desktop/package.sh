@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package, as the fixture built it into PACKAGE_DIR: it holds the
-# program in /usr/games as Debian's games do, its desktop files, manual
-# pages, copyright and changelog under /usr; declares the Qt libraries and
-# translations it needs and the games section; and the program unpacked
-# from it starts, shows its window and exits cleanly when the window is
-# closed.
+# The Debian package DEB as dpkg-buildpackage built it (`make package`): it
+# holds the program in /usr/games as Debian's games do, its desktop files,
+# manual pages, copyright and changelog under /usr; declares the Qt
+# libraries and translations it needs and the games section; and the
+# program unpacked from it starts, shows its window and exits cleanly when
+# the window is closed. VERSION is the upstream version.
 set -euo pipefail
-out=${1:?usage: $0 PACKAGE_DIR VERSION}
-version=${2:?usage: $0 PACKAGE_DIR VERSION}
+deb=${1:?usage: $0 DEB VERSION}
+version=${2:?usage: $0 DEB VERSION}
 here=$(cd "$(dirname "$0")" && pwd)
 app_id=de.tictactoe.tictactoe
 
@@ -16,9 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The README names this file; `make package` writes it into the build dir.
-deb=$out/tictactoe_${version}_$(dpkg --print-architecture).deb
-[[ -f $deb ]] || fail "no $(basename "$deb"); cpack wrote: $(ls "$out")"
+[[ -f $deb ]] || fail "no package $deb"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/games/tictactoe \
@@ -28,24 +26,24 @@ for path in ./usr/games/tictactoe \
             ./usr/share/man/man6/tictactoe.6.gz \
             ./usr/share/man/de/man6/tictactoe.6.gz \
             ./usr/share/doc/tictactoe/copyright \
-            ./usr/share/doc/tictactoe/changelog.gz; do
+            ./usr/share/doc/tictactoe/changelog.Debian.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path; it holds:"$'\n'"$contents"
 done
 ! grep -q '^\./usr/bin/' <<<"$contents" || fail "the program belongs in /usr/games, not /usr/bin:"$'\n'"$contents"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == tictactoe ]] || fail "Package: $(field Package)"
-[[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
+[[ $(field Version) == "$version"-* ]] || fail "Version: $(field Version), not a revision of $version"
 [[ $(field Section) == games ]] || fail "Section: $(field Section)"
 [[ $(field Maintainer) == *"<"*@*">" ]] || fail "Maintainer: $(field Maintainer)"
-# A synopsis, then a long description of its own. CMake list syntax that
-# leaks into it shows as semicolons where quotes or spaces were meant.
+# A synopsis, then a long description of its own, which tells that the
+# game speaks German.
 description=$(field Description)
 synopsis=$(head -n 1 <<<"$description")
 long=$(tail -n +2 <<<"$description")
 [[ -n $synopsis && -n $long ]] || fail "Description lacks a synopsis or a long text: $description"
 ! grep -qxF " $synopsis" <<<"$long" || fail "the long description repeats the synopsis"
-[[ $long != *";"* ]] || fail "the long description contains CMake list separators: $long"
+grep -q German <<<"$long" || fail "the long description does not say the game is in German: $long"
 
 # Package names only, without version constraints or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//')
@@ -63,10 +61,16 @@ exec_line=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/$app_id.desk
 [[ ${exec_line%% *} == tictactoe ]] || fail "the launcher entry runs $exec_line, not tictactoe"
 
 # The changelog's newest entry is this very version, in a form dpkg reads.
-gzip -dc "$work/root/usr/share/doc/tictactoe/changelog.gz" >"$work/changelog"
+gzip -dc "$work/root/usr/share/doc/tictactoe/changelog.Debian.gz" >"$work/changelog"
 logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
   fail "dpkg-parsechangelog cannot read the changelog"
-[[ $logged == "$version" ]] || fail "the changelog's newest entry is $logged, the package $version"
+[[ $logged == "$(field Version)" ]] || fail "the changelog's newest entry is $logged, the package $(field Version)"
+
+# Every file dated by the changelog, not by the build.
+epoch=$(dpkg-parsechangelog -l "$work/changelog" -S Timestamp)
+stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+later=$(TZ=UTC dpkg-deb -c "$deb" | awk -v s="$stamp" '$4 " " $5 != s {print $NF " " $4 " " $5}')
+[[ -z $later ]] || fail "files not dated $stamp, the changelog's time:"$'\n'"$later"
 
 # The program uses only system libraries: a search path of its own would
 # make it pick up whatever lies in /usr/lib's neighbourhood first.
