@@ -43,7 +43,7 @@ struct Sample {
   double cpuMs = 0;       // time on a CPU, all threads
 };
 
-std::optional<Sample> Read(pid_t pid) {
+std::optional<Sample> readSample(pid_t pid) {
   Sample sample;
   const std::string dir = "/proc/" + std::to_string(pid);
   std::ifstream status(dir + "/task/" + std::to_string(pid) + "/status");
@@ -74,14 +74,14 @@ std::optional<Sample> Read(pid_t pid) {
   return sample;
 }
 
-std::string Canonical(const std::string& path) {
+std::string canonical(const std::string& path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 // The process running `exe` whose parent is `parent`: the program that
 // dbus-run-session started.
-pid_t FindChild(pid_t parent, const std::string& exe) {
+pid_t findChildOf(pid_t parent, const std::string& exe) {
   DIR* proc = opendir("/proc");
   if (!proc) return -1;
   pid_t found = -1;
@@ -102,16 +102,16 @@ pid_t FindChild(pid_t parent, const std::string& exe) {
 }
 
 // Whether a process this one started still runs. An ended one is left to
-// be reaped by Stop(), so that its pid cannot be given to another process
-// before Stop() signals it.
-bool Running(pid_t pid) {
+// be reaped by stop(), so that its pid cannot be given to another process
+// before stop() signals it.
+bool isRunning(pid_t pid) {
   siginfo_t info{};
   return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
          info.si_pid == 0;
 }
 
 // Waits up to 5 s for a process this one started to end.
-bool Ended(pid_t pid) {
+bool hasEnded(pid_t pid) {
   for (int i = 0; i < 50; ++i) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) != 0) return true;
@@ -121,9 +121,9 @@ bool Ended(pid_t pid) {
 }
 
 // Ends a process this one started, by force if it does not go.
-void Stop(pid_t pid) {
+void stop(pid_t pid) {
   kill(pid, SIGTERM);
-  if (Ended(pid)) return;
+  if (hasEnded(pid)) return;
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -136,21 +136,21 @@ struct Idle {
 
 // Starts `program` (under `runner`, e.g. dbus-run-session, when that is
 // given), lets it settle and measures it over `seconds`.
-std::optional<Idle> Measure(const std::vector<std::string>& runner,
+std::optional<Idle> measure(const std::vector<std::string>& runner,
                             const std::vector<std::string>& program,
                             const std::vector<std::string>& env, double seconds) {
   std::vector<std::string> args = runner;
   args.insert(args.end(), program.begin(), program.end());
-  const pid_t started = tictac::bench::StartChild(args, env, true);
+  const pid_t started = tictac::bench::startChild(args, env, true);
   if (started < 0) return std::nullopt;
   std::this_thread::sleep_for(kSettle);
-  const pid_t pid = runner.empty() ? started : FindChild(started, Canonical(program[0]));
+  const pid_t pid = runner.empty() ? started : findChildOf(started, canonical(program[0]));
   std::optional<Sample> before, after;
   const auto start = std::chrono::steady_clock::now();
-  if (pid > 0 && Running(started)) before = Read(pid);
+  if (pid > 0 && isRunning(started)) before = readSample(pid);
   if (before) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    if (Running(started)) after = Read(pid);
+    if (isRunning(started)) after = readSample(pid);
   }
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
                              .count();
@@ -158,13 +158,13 @@ std::optional<Idle> Measure(const std::vector<std::string>& runner,
   // daemon with it then; stopping the runner itself would leave the daemon.
   const bool viaRunner = pid != started && pid > 0;
   if (viaRunner) kill(pid, SIGTERM);
-  if (!viaRunner || !Ended(started)) Stop(started);
+  if (!viaRunner || !hasEnded(started)) stop(started);
   if (!after) return std::nullopt;
   return Idle{(after->wakeUps - before->wakeUps) / elapsed,
               (after->cpuMs - before->cpuMs) * 60 / elapsed};
 }
 
-std::string Which(const std::string& name) {
+std::string which(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "/usr/bin:/bin");
   for (std::string dir; std::getline(dirs, dir, ':');) {
@@ -175,12 +175,12 @@ std::string Which(const std::string& name) {
 
 // A private X server on the first free display, which it reports through
 // -displayfd once it accepts clients: its pid and display, or a pid of -1.
-std::pair<pid_t, std::string> StartXvfb(const std::string& xvfb) {
+std::pair<pid_t, std::string> startXvfb(const std::string& xvfb) {
   int fds[2];
   if (pipe(fds) != 0) return {-1, {}};
   // Only the write end goes to the server.
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  const pid_t pid = tictac::bench::StartChild({xvfb, "-displayfd", std::to_string(fds[1]),
+  const pid_t pid = tictac::bench::startChild({xvfb, "-displayfd", std::to_string(fds[1]),
                                                "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                                               {}, true);
   close(fds[1]);
@@ -196,7 +196,7 @@ std::pair<pid_t, std::string> StartXvfb(const std::string& xvfb) {
   close(fds[0]);
   while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
   if (pid > 0 && display.empty()) {
-    Stop(pid);
+    stop(pid);
     return {-1, {}};
   }
   return {pid, ":" + display};
@@ -228,7 +228,7 @@ int main() {
       [&](const char* platform, const char* name, const std::vector<std::string>& runner,
           const std::vector<std::string>& program, const std::vector<std::string>& env) {
         std::fflush(stdout);
-        const std::optional<Idle> idle = Measure(runner, program, env, seconds);
+        const std::optional<Idle> idle = measure(runner, program, env, seconds);
         if (idle) {
           std::printf("  %-10s %-9s %10.1f %12.1f\n", platform, name, idle->wakeUpsPerSecond,
                       idle->cpuMsPerMinute);
@@ -242,18 +242,18 @@ int main() {
   row("offscreen", "floor", {}, floor, {"QT_QPA_PLATFORM=offscreen"});
   row("offscreen", "clock", {}, clock, {"QT_QPA_PLATFORM=offscreen"});
 
-  const std::string xvfb = Which("Xvfb");
+  const std::string xvfb = which("Xvfb");
   if (xvfb.empty()) {
     std::printf("  (Xvfb is not installed: no figures on an X display)\n");
     return ok ? 0 : 1;
   }
-  const auto [server, display] = StartXvfb(xvfb);
+  const auto [server, display] = startXvfb(xvfb);
   if (server < 0) {
     std::printf("  (Xvfb did not start: no figures on an X display)\n");
     return 1;
   }
   std::vector<std::string> runner;
-  const std::string dbusRunSession = Which("dbus-run-session");
+  const std::string dbusRunSession = which("dbus-run-session");
   if (!dbusRunSession.empty()) runner = {dbusRunSession, "--"};
   const std::vector<std::string> x{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
   row("xcb", "game", runner, game, x);
@@ -261,6 +261,6 @@ int main() {
   row("xcb", "clock", runner, clock, x);
   if (runner.empty())
     std::printf("  (dbus-run-session is not installed: no session bus under X)\n");
-  Stop(server);
+  stop(server);
   return ok ? 0 : 1;
 }
