@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One board paint at the shipped size (752 x 714, antialiased): stroked
 // straight onto an image, painted whole by the window's renderer, and the
-// one-cell repaint a move causes; one mark stroked in place against one
-// copied from its sprite, at growing cell sizes; and one score view paint,
-// whole and for one count.
+// one-cell repaint a move causes, by the renderer and stroked in place; one
+// mark stroked in place against one copied from its sprite, at growing cell
+// sizes; and one score view paint, whole and for one count.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -66,6 +66,29 @@ void BM_PaintOneCell(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * cell.width() * cell.height() * dpr * dpr * 4);
 }
 BENCHMARK(BM_PaintOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same repaint the plain way, without the renderer's sprites: the cell
+// filled white and its circle stroked in place, as paintBoard strokes it.
+void BM_StrokeOneCell(benchmark::State& state) {
+  const qreal dpr = state.range(0) / 100.0;
+  QImage screen = screenImage(kShipped, dpr);
+  const QRect cell = tictac::markBounds(kShipped, 4);
+  const tictac::BoardGeometry g = tictac::computeGeometry(kShipped.width(), kShipped.height());
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.setClipRect(cell);
+    painter.fillRect(cell, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::white);
+    painter.setPen(tictac::markPen(Qt::black, tictac::kMarkPen));
+    tictac::drawCircle(painter, tictac::cellCentreX(g, 4), tictac::cellCentreY(g, 4),
+                       tictac::markSize(g));
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+  state.SetBytesProcessed(state.iterations() * cell.width() * cell.height() * dpr * dpr * 4);
+}
+BENCHMARK(BM_StrokeOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // One circle on the centre cell of a square view whose cells are state.range(0)
 // device pixels wide, on a white ground: stroked in place (range(1) 0) or
