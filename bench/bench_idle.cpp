@@ -4,11 +4,16 @@
 // often its main thread wakes and how much CPU the whole process uses, held
 // against the floor program (bench_floor --stay), a plain Qt window that
 // has nothing to do, and against the same window with a clock (bench_floor
-// --clock), a label set to the time once a second. Each runs on its own for TICTAC_IDLE_SECONDS (20
-// by default) after 2 s of start-up: on the offscreen platform, then, where Xvfb is installed, on a
-// private X server, each under a session bus of its own where dbus-run-session is installed, as on
-// a desktop. Wake-ups are the main thread's voluntary context switches; the CPU time is the
-// kernel's user and system time of all the process's threads.
+// --clock), a label set to the time once a second. All of them run at once,
+// measured over the same TICTAC_IDLE_SECONDS (20 by default) after 2 s of
+// start-up, so a machine whose load drifts still compares them fairly: on
+// the offscreen platform, then, where Xvfb is installed, on a private X
+// server, each under a session bus of its own where dbus-run-session is
+// installed, as on a desktop. TICTAC_IDLE_PROGRAM names another build of
+// the game to measure instead, TICTAC_IDLE_VERSUS one to measure beside it.
+// Wake-ups are the main thread's voluntary context switches; the CPU time is
+// the scheduler's count of the time all the process's threads spent on a
+// CPU.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -134,34 +139,62 @@ struct Idle {
   double cpuMsPerMinute = 0;
 };
 
-// Starts `program` (under `runner`, e.g. dbus-run-session, when that is
-// given), lets it settle and measures it over `seconds`.
-std::optional<Idle> measure(const std::vector<std::string>& runner,
-                            const std::vector<std::string>& program,
-                            const std::vector<std::string>& env, double seconds) {
-  std::vector<std::string> args = runner;
-  args.insert(args.end(), program.begin(), program.end());
-  const pid_t started = tictac::bench::startChild(args, env, true);
-  if (started < 0) return std::nullopt;
-  std::this_thread::sleep_for(kSettle);
-  const pid_t pid = runner.empty() ? started : findChildOf(started, canonical(program[0]));
-  std::optional<Sample> before, after;
-  const auto start = std::chrono::steady_clock::now();
-  if (pid > 0 && isRunning(started)) before = readSample(pid);
-  if (before) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    if (isRunning(started)) after = readSample(pid);
+// One program being measured: the process started (the runner, where there
+// is one) and the program's own process.
+struct Subject {
+  pid_t started = -1;
+  pid_t pid = -1;
+  std::optional<Sample> before;
+  std::chrono::steady_clock::time_point start;
+};
+
+// Starts every one of `programs` (each under `runner`, e.g.
+// dbus-run-session, when that is given), lets them settle and measures them
+// over the same `seconds`, so that all of them see the machine as it is
+// then: a machine whose load drifts still compares them fairly.
+std::vector<std::optional<Idle>> measure(const std::vector<std::string>& runner,
+                                         const std::vector<std::vector<std::string>>& programs,
+                                         const std::vector<std::string>& env, double seconds) {
+  std::vector<Subject> running(programs.size());
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    std::vector<std::string> args = runner;
+    args.insert(args.end(), programs[i].begin(), programs[i].end());
+    running[i].started = tictac::bench::startChild(args, env, true);
   }
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                             .count();
-  // A runner ends once its program has, and dbus-run-session takes its bus
-  // daemon with it then; stopping the runner itself would leave the daemon.
-  const bool viaRunner = pid != started && pid > 0;
-  if (viaRunner) kill(pid, SIGTERM);
-  if (!viaRunner || !hasEnded(started)) stop(started);
-  if (!after) return std::nullopt;
-  return Idle{(after->wakeUps - before->wakeUps) / elapsed,
-              (after->cpuMs - before->cpuMs) * 60 / elapsed};
+  std::this_thread::sleep_for(kSettle);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    Subject& r = running[i];
+    if (r.started < 0) continue;
+    // A busy machine may take a moment longer to start the program under
+    // its runner.
+    for (int tries = 0; tries < 30 && r.pid <= 0 && isRunning(r.started); ++tries) {
+      r.pid = runner.empty() ? r.started : findChildOf(r.started, canonical(programs[i][0]));
+      if (r.pid <= 0) std::this_thread::sleep_for(100ms);
+    }
+    r.start = std::chrono::steady_clock::now();
+    if (r.pid > 0 && isRunning(r.started)) r.before = readSample(r.pid);
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  std::vector<std::optional<Idle>> idle(programs.size());
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    Subject& r = running[i];
+    if (!r.before || !isRunning(r.started)) continue;
+    const std::optional<Sample> after = readSample(r.pid);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.start)
+                               .count();
+    if (after)
+      idle[i] = Idle{(after->wakeUps - r.before->wakeUps) / elapsed,
+                     (after->cpuMs - r.before->cpuMs) * 60 / elapsed};
+  }
+  for (const Subject& r : running) {
+    if (r.started < 0) continue;
+    // A runner ends once its program has, and dbus-run-session takes its bus
+    // daemon with it then; stopping the runner itself would leave the daemon.
+    const bool viaRunner = r.pid != r.started && r.pid > 0;
+    if (viaRunner) kill(r.pid, SIGTERM);
+    if (!viaRunner || !hasEnded(r.started)) stop(r.started);
+  }
+  return idle;
 }
 
 std::string which(const std::string& name) {
@@ -211,36 +244,45 @@ int main() {
     std::fprintf(stderr, "TICTAC_IDLE_SECONDS must be a number of seconds above 0\n");
     return 2;
   }
-  // Another build of the game, to hold one version against another.
-  const char* other = std::getenv("TICTAC_IDLE_PROGRAM");
-  const std::vector<std::string> game{other && *other ? other : TICTAC_PROGRAM};
-  const std::vector<std::string> floor{TICTAC_FLOOR, "--stay"};
-  const std::vector<std::string> clock{TICTAC_FLOOR, "--clock"};
+  // Another build of the game, to hold one version against another:
+  // measured instead of this one, or beside it over the same seconds.
+  const char* instead = std::getenv("TICTAC_IDLE_PROGRAM");
+  const char* beside = std::getenv("TICTAC_IDLE_VERSUS");
+  std::vector<const char*> names{"game", "floor", "clock"};
+  std::vector<std::vector<std::string>> programs{
+      {instead && *instead ? instead : TICTAC_PROGRAM},
+      {TICTAC_FLOOR, "--stay"},
+      {TICTAC_FLOOR, "--clock"},
+  };
+  if (beside && *beside) {
+    names.push_back("versus");
+    programs.push_back({beside});
+  }
 
   std::printf(
-      "idle, %.0f s after %lld s of start-up: the game waiting for the first cross, the floor "
-      "open, the floor with a clock\n",
-      seconds, static_cast<long long>(kSettle.count()));
+      "idle, %.0f s after %lld s of start-up, all at once: the game waiting for the first cross, "
+      "the floor open, the floor with a clock%s\n",
+      seconds, static_cast<long long>(kSettle.count()),
+      beside && *beside ? ", the other build (versus)" : "");
   std::printf("(CPU time of all threads, from the scheduler's own count)\n");
   std::printf("  platform   program   wake-ups/s   CPU ms/min\n");
   bool ok = true;
-  const auto row =
-      [&](const char* platform, const char* name, const std::vector<std::string>& runner,
-          const std::vector<std::string>& program, const std::vector<std::string>& env) {
-        std::fflush(stdout);
-        const std::optional<Idle> idle = measure(runner, program, env, seconds);
-        if (idle) {
-          std::printf("  %-10s %-9s %10.1f %12.1f\n", platform, name, idle->wakeUpsPerSecond,
-                      idle->cpuMsPerMinute);
-        } else {
-          std::printf("  %-10s %-9s     (did not start or did not stay open)\n", platform, name);
-          ok = false;
-        }
-      };
+  const auto rows = [&](const char* platform, const std::vector<std::string>& runner,
+                        const std::vector<std::string>& env) {
+    std::fflush(stdout);
+    const std::vector<std::optional<Idle>> idle = measure(runner, programs, env, seconds);
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+      if (idle[i]) {
+        std::printf("  %-10s %-9s %10.1f %12.1f\n", platform, names[i], idle[i]->wakeUpsPerSecond,
+                    idle[i]->cpuMsPerMinute);
+      } else {
+        std::printf("  %-10s %-9s     (did not start or did not stay open)\n", platform, names[i]);
+        ok = false;
+      }
+    }
+  };
 
-  row("offscreen", "game", {}, game, {"QT_QPA_PLATFORM=offscreen"});
-  row("offscreen", "floor", {}, floor, {"QT_QPA_PLATFORM=offscreen"});
-  row("offscreen", "clock", {}, clock, {"QT_QPA_PLATFORM=offscreen"});
+  rows("offscreen", {}, {"QT_QPA_PLATFORM=offscreen"});
 
   const std::string xvfb = which("Xvfb");
   if (xvfb.empty()) {
@@ -256,9 +298,7 @@ int main() {
   const std::string dbusRunSession = which("dbus-run-session");
   if (!dbusRunSession.empty()) runner = {dbusRunSession, "--"};
   const std::vector<std::string> x{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
-  row("xcb", "game", runner, game, x);
-  row("xcb", "floor", runner, floor, x);
-  row("xcb", "clock", runner, clock, x);
+  rows("xcb", runner, x);
   if (runner.empty())
     std::printf("  (dbus-run-session is not installed: no session bus under X)\n");
   stop(server);
