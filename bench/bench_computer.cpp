@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "computer/book.h"
+#include "computer/computer.h"
 #include "computer/selector.h"
+#include "game/game.h"
 #include "game/random.h"
 
 using namespace tictac;
@@ -18,21 +20,20 @@ namespace {
 // Every position that alternating moves reach from the empty board, either
 // side opening, played on past a finished line as a series does; full
 // boards are left out because they ask the selector nothing.
-std::vector<Board> ReachableBoards() {
+std::vector<Board> reachableBoards() {
   std::set<Board> seen;
   std::vector<Board> stack;
-  for (char first : {kCircle, kCross}) {
+  for (const Mark first : {Mark::Circle, Mark::Cross}) {
     stack.push_back(kEmptyBoard);
     while (!stack.empty()) {
-      Board board = stack.back();
+      const Board board = stack.back();
       stack.pop_back();
-      if (!HasEmptyCell(board) || !seen.insert(board).second) continue;
+      if (!hasEmptyCell(board) || !seen.insert(board).second) continue;
       const auto own = std::count(board.begin(), board.end(), first);
-      const auto other = std::count(board.begin(), board.end(),
-                                    first == kCircle ? kCross : kCircle);
-      const char mover = own == other ? first : (first == kCircle ? kCross : kCircle);
-      for (int i = 0; i < 9; ++i) {
-        if (board[i] != kEmpty) continue;
+      const auto other = std::count(board.begin(), board.end(), opponent(first));
+      const Mark mover = own == other ? first : opponent(first);
+      for (int i = 0; i < kCellCount; ++i) {
+        if (board[i] != Mark::Empty) continue;
         Board next = board;
         next[i] = mover;
         stack.push_back(next);
@@ -41,32 +42,30 @@ std::vector<Board> ReachableBoards() {
   }
   std::vector<Board> boards(seen.begin(), seen.end());
   // A fixed shuffle, so neighbouring calls do not share a branch pattern.
-  MersenneRandom random;
-  random.Seed(1);
+  MersenneRandom random(1);
   for (std::size_t i = boards.size(); i > 1; --i)
-    std::swap(boards[i - 1], boards[random.Below(static_cast<int>(i))]);
+    std::swap(boards[i - 1], boards[random.below(static_cast<int>(i))]);
   return boards;
 }
 
 // The side to move when the circle opens, as in a series.
-bool CircleToMove(const Board& board) {
-  return std::count(board.begin(), board.end(), kCircle) ==
-         std::count(board.begin(), board.end(), kCross);
+bool circleToMove(const Board& board) {
+  return std::count(board.begin(), board.end(), Mark::Circle) ==
+         std::count(board.begin(), board.end(), Mark::Cross);
 }
 
 void BM_ChooseMove(benchmark::State& state) {
-  const std::vector<Board> boards = ReachableBoards();
+  const std::vector<Board> boards = reachableBoards();
   std::vector<bool> circle;
-  for (const Board& b : boards) circle.push_back(CircleToMove(b));
-  MersenneRandom random;
-  random.Seed(2);
+  for (const Board& b : boards) circle.push_back(circleToMove(b));
+  MersenneRandom random(2);
   std::size_t i = 0;
   for (auto _ : state) {
     const Board& board = boards[i];
-    const int cell = circle[i]
-                         ? ChooseMove(board, kCircle, kCross, Variant::kSeriesCircle, 100, random)
-                         : ChooseMove(board, kCross, kCircle, Variant::kSeriesCross, 100, random);
-    benchmark::DoNotOptimize(cell);
+    const int index = circle[i]
+                          ? chooseMove(board, Mark::Circle, Variant::SeriesCircle, 100, random)
+                          : chooseMove(board, Mark::Cross, Variant::SeriesCross, 100, random);
+    benchmark::DoNotOptimize(index);
     if (++i == boards.size()) i = 0;
   }
   state.counters["boards"] = static_cast<double>(boards.size());
@@ -74,49 +73,55 @@ void BM_ChooseMove(benchmark::State& state) {
 BENCHMARK(BM_ChooseMove);
 
 void BM_BookMove(benchmark::State& state) {
-  const ListBook book = ShippedBook();
-  // Every key of the book, and as many boards that no item answers.
+  // Every board of the book, and as many boards that no entry answers.
   std::vector<Board> boards;
-  for (std::string_view item : kOpeningBook) boards.emplace_back(item.substr(0, 9));
-  const std::vector<Board> reachable = ReachableBoards();
+  for (const BookEntry& entry : kOpeningBook) boards.push_back(*boardFromText(entry.board));
+  const std::vector<Board> reachable = reachableBoards();
   for (const Board& b : reachable) {
     if (boards.size() == 2 * kOpeningBook.size()) break;
-    if (std::count(b.begin(), b.end(), kEmpty) <= 7) boards.push_back(b);
+    if (std::count(b.begin(), b.end(), Mark::Empty) <= 7) boards.push_back(b);
   }
-  MersenneRandom random;
-  random.Seed(3);
+  MersenneRandom random(3);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(BookMove(boards[i], book, random));
+    benchmark::DoNotOptimize(bookMove(boards[i], random));
     if (++i == boards.size()) i = 0;
   }
 }
 BENCHMARK(BM_BookMove);
 
 // Circle and cross in turn, book first, then the selector, until no cell
-// is empty: what a series does for each of its games.
+// is empty: the moves a series makes for each of its games.
 void BM_SeriesGame(benchmark::State& state) {
-  const ListBook book = ShippedBook();
-  MersenneRandom random;
-  random.Seed(4);
+  MersenneRandom random(4);
   for (auto _ : state) {
     Board board = kEmptyBoard;
-    bool circle = true;
-    while (HasEmptyCell(board)) {
-      const char own = circle ? kCircle : kCross;
-      const char opp = circle ? kCross : kCircle;
-      int cell = BookMove(board, book, random);
-      if (cell == 0)
-        cell = ChooseMove(board, own, opp, circle ? Variant::kSeriesCircle : Variant::kSeriesCross,
-                          100, random);
-      board[cell - 1] = own;
-      circle = !circle;
+    Mark mover = Mark::Circle;
+    while (hasEmptyCell(board)) {
+      const Variant variant = mover == Mark::Circle ? Variant::SeriesCircle : Variant::SeriesCross;
+      board[computerMove(board, mover, variant, 100, random)] = mover;
+      mover = opponent(mover);
     }
     benchmark::DoNotOptimize(board.data());
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_SeriesGame);
+
+// One game of a series as the window plays it, step by step through the
+// game's state, its scoring included.
+void BM_SeriesSteps(benchmark::State& state) {
+  MersenneRandom random(5);
+  Game game;
+  game.pressSeries();
+  for (auto _ : state) {
+    SeriesStep step;
+    while (!step.scored) step = playSeriesStep(game, 100, random);
+    // The draw limit would end the series; a new one starts from zero.
+    if (step.ended) game.pressSeries();
+  }
+}
+BENCHMARK(BM_SeriesSteps);
 
 }  // namespace
 

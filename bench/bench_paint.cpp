@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One board paint at the shipped size (752 x 714, antialiased): stroked
 // straight onto an image, painted whole by the window's renderer, and the
-// one-cell repaint a move causes; one mark stroked in place against one
-// copied from its sprite, at growing cell sizes; and one score view paint,
-// whole and for one count.
+// one-cell repaint a move causes, by the renderer and stroked in place; one
+// mark stroked in place against one copied from its sprite, at growing cell
+// sizes; and one score view paint, whole and for one count.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -15,10 +15,10 @@
 namespace {
 
 const QSize kShipped(752, 714);
-const tictac::Board kBoard = "121212211";
+const tictac::Board kBoard = *tictac::boardFromText("121212211");
 
 // The device the window paints onto: the backing store's opaque image.
-QImage Screen(QSize size, qreal dpr) {
+QImage screenImage(QSize size, qreal dpr) {
   QImage image(size * dpr, QImage::Format_RGB32);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::gray);
@@ -27,11 +27,11 @@ QImage Screen(QSize size, qreal dpr) {
 
 void BM_StrokeWholeBoard(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
-  QImage screen = Screen(kShipped, dpr);
+  QImage screen = screenImage(kShipped, dpr);
   for (auto _ : state) {
     QPainter painter(&screen);
     painter.fillRect(QRect(QPoint(0, 0), kShipped), Qt::white);
-    tictac::PaintBoard(painter, kShipped, kBoard);
+    tictac::paintBoard(painter, kShipped, kBoard);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
@@ -40,11 +40,11 @@ BENCHMARK(BM_StrokeWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond
 
 void BM_PaintWholeBoard(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
-  QImage screen = Screen(kShipped, dpr);
+  QImage screen = screenImage(kShipped, dpr);
   tictac::BoardRenderer renderer;
   for (auto _ : state) {
     QPainter painter(&screen);
-    renderer.Paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), kBoard);
+    renderer.paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), kBoard);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
@@ -53,13 +53,13 @@ BENCHMARK(BM_PaintWholeBoard)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond)
 
 void BM_PaintOneCell(benchmark::State& state) {
   const qreal dpr = state.range(0) / 100.0;
-  QImage screen = Screen(kShipped, dpr);
+  QImage screen = screenImage(kShipped, dpr);
   tictac::BoardRenderer renderer;
-  const QRect cell = tictac::MarkBounds(kShipped, 5);
+  const QRect cell = tictac::markBounds(kShipped, 4);
   for (auto _ : state) {
     QPainter painter(&screen);
     painter.setClipRect(cell);
-    renderer.Paint(painter, kShipped, cell, kBoard);
+    renderer.paint(painter, kShipped, cell, kBoard);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
@@ -67,25 +67,48 @@ void BM_PaintOneCell(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// One circle on cell 5 of a square view whose cells are state.range(0)
+// The same repaint the plain way, without the renderer's sprites: the cell
+// filled white and its circle stroked in place, as paintBoard strokes it.
+void BM_StrokeOneCell(benchmark::State& state) {
+  const qreal dpr = state.range(0) / 100.0;
+  QImage screen = screenImage(kShipped, dpr);
+  const QRect cell = tictac::markBounds(kShipped, 4);
+  const tictac::BoardGeometry g = tictac::computeGeometry(kShipped.width(), kShipped.height());
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.setClipRect(cell);
+    painter.fillRect(cell, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::white);
+    painter.setPen(tictac::markPen(Qt::black, tictac::kMarkPen));
+    tictac::drawCircle(painter, tictac::cellCentreX(g, 4), tictac::cellCentreY(g, 4),
+                       tictac::markSize(g));
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+  state.SetBytesProcessed(state.iterations() * cell.width() * cell.height() * dpr * dpr * 4);
+}
+BENCHMARK(BM_StrokeOneCell)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One circle on the centre cell of a square view whose cells are state.range(0)
 // device pixels wide, on a white ground: stroked in place (range(1) 0) or
 // copied from its kept sprite (1). Where the two cross over sets the largest
 // sprite worth keeping.
 void BM_CircleStrokedOrCopied(benchmark::State& state) {
   const int cell = static_cast<int>(state.range(0));
   const QSize size(3 * cell + 64, 3 * cell + 64);
-  const QRect bounds = tictac::MarkBounds(size, 5);
-  const tictac::BoardGeometry g = tictac::ComputeGeometry(size.width(), size.height());
-  QImage screen = Screen(size, 1.0);
+  const QRect bounds = tictac::markBounds(size, 4);
+  const tictac::BoardGeometry g = tictac::computeGeometry(size.width(), size.height());
+  QImage screen = screenImage(size, 1.0);
   QImage sprite(bounds.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
   sprite.fill(Qt::transparent);
   {
     QPainter painter(&sprite);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::white);
-    painter.setPen(tictac::MarkPen(Qt::black, 20));
-    tictac::DrawCircle(painter, tictac::CellCentreX(g, 5) - bounds.left(),
-                       tictac::CellCentreY(g, 5) - bounds.top(), tictac::MarkSize(g));
+    painter.setPen(tictac::markPen(Qt::black, 20));
+    tictac::drawCircle(painter, tictac::cellCentreX(g, 4) - bounds.left(),
+                       tictac::cellCentreY(g, 4) - bounds.top(), tictac::markSize(g));
   }
   for (auto _ : state) {
     QPainter painter(&screen);
@@ -93,9 +116,9 @@ void BM_CircleStrokedOrCopied(benchmark::State& state) {
     if (state.range(1) == 0) {
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setBrush(Qt::white);
-      painter.setPen(tictac::MarkPen(Qt::black, 20));
-      tictac::DrawCircle(painter, tictac::CellCentreX(g, 5), tictac::CellCentreY(g, 5),
-                         tictac::MarkSize(g));
+      painter.setPen(tictac::markPen(Qt::black, 20));
+      tictac::drawCircle(painter, tictac::cellCentreX(g, 4), tictac::cellCentreY(g, 4),
+                         tictac::markSize(g));
     } else {
       painter.drawImage(bounds.topLeft(), sprite);
     }
@@ -109,10 +132,10 @@ BENCHMARK(BM_CircleStrokedOrCopied)
 
 void BM_PaintScore(benchmark::State& state) {
   const QSize size(185, 169);
-  QImage screen = Screen(size, 1.0);
+  QImage screen = screenImage(size, 1.0);
   for (auto _ : state) {
     QPainter painter(&screen);
-    tictac::PaintScore(painter, size, QRect(QPoint(0, 0), size), {12, 345, 6789});
+    tictac::paintScore(painter, size, QRect(QPoint(0, 0), size), {12, 345, 6789});
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
@@ -121,12 +144,12 @@ BENCHMARK(BM_PaintScore)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintOneCount(benchmark::State& state) {
   const QSize size(185, 169);
-  const QRect band = tictac::ScoreCountRect(size, 1);
-  QImage screen = Screen(size, 1.0);
+  const QRect band = tictac::scoreCountRect(size, 1);
+  QImage screen = screenImage(size, 1.0);
   for (auto _ : state) {
     QPainter painter(&screen);
     painter.setClipRect(band);
-    tictac::PaintScore(painter, size, band, {12, 345, 6789});
+    tictac::paintScore(painter, size, band, {12, 345, 6789});
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }

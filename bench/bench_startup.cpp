@@ -23,18 +23,18 @@ namespace {
 class QuitAfterFirstPaint final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || done_) return false;
-    done_ = true;
+    if (event->type() != QEvent::Paint || m_done) return false;
+    m_done = true;
     const bool handled = watched->event(event);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return handled;
   }
 
  private:
-  bool done_ = false;
+  bool m_done = false;
 };
 
-int StartOnce(int argc, char* argv[]) {
+int startOnce(int argc, char* argv[]) {
   QApplication app(argc, argv);
   tictac::Program program;
   QuitAfterFirstPaint quit;
@@ -46,7 +46,7 @@ int StartOnce(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return StartOnce(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return startOnce(argc, argv);
 
   const int runs = std::getenv("TICTAC_BENCH_RUNS") ? std::atoi(std::getenv("TICTAC_BENCH_RUNS"))
                                                     : 21;
@@ -56,17 +56,17 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> floor{TICTAC_FLOOR};
   std::vector<double> cpu, peak, floorCpu, floorPeak, cpuRatio, peakRatio;
   // One run of each first, uncounted, so both start with warm caches.
-  tictac::bench::RunChild(game, {}, true);
-  tictac::bench::RunChild(floor, {}, true);
+  tictac::bench::runChild(game, {}, true);
+  tictac::bench::runChild(floor, {}, true);
   for (int i = 0; i < runs; ++i) {
-    const tictac::bench::ChildRun a = tictac::bench::RunChild(game, {}, true);
+    const tictac::bench::ChildRun a = tictac::bench::runChild(game, {}, true);
     if (!a.ok) {
       std::fprintf(stderr, "the program's start-up failed\n");
       return 1;
     }
     cpu.push_back(a.cpuMs);
     peak.push_back(a.peakMiB);
-    const tictac::bench::ChildRun b = tictac::bench::RunChild(floor, {}, true);
+    const tictac::bench::ChildRun b = tictac::bench::runChild(floor, {}, true);
     if (!b.ok) {
       std::fprintf(stderr, "the floor program failed\n");
       return 1;
@@ -76,11 +76,11 @@ int main(int argc, char* argv[]) {
     cpuRatio.push_back(a.cpuMs / b.cpuMs);
     peakRatio.push_back(a.peakMiB / b.peakMiB);
   }
-  using tictac::bench::Median;
+  using tictac::bench::median;
   std::printf("start-up to the first painted board, %d runs, medians\n", runs);
-  std::printf("  game     CPU %6.1f ms   peak %5.1f MiB\n", Median(cpu), Median(peak));
-  std::printf("  floor    CPU %6.1f ms   peak %5.1f MiB\n", Median(floorCpu), Median(floorPeak));
-  std::printf("  game / floor, pair by pair: CPU %.3f, peak %.3f\n", Median(cpuRatio),
-              Median(peakRatio));
+  std::printf("  game     CPU %6.1f ms   peak %5.1f MiB\n", median(cpu), median(peak));
+  std::printf("  floor    CPU %6.1f ms   peak %5.1f MiB\n", median(floorCpu), median(floorPeak));
+  std::printf("  game / floor, pair by pair: CPU %.3f, peak %.3f\n", median(cpuRatio),
+              median(peakRatio));
   return 0;
 }

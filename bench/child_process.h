@@ -30,7 +30,7 @@ struct ChildRun {
 // entries ("NAME=value") are added to this process's environment for the
 // child, ahead of it, where getenv() finds them first. A quiet child's
 // output goes nowhere.
-inline pid_t StartChild(const std::vector<std::string>& args,
+inline pid_t startChild(const std::vector<std::string>& args,
                         const std::vector<std::string>& env = {}, bool quiet = false) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -51,10 +51,10 @@ inline pid_t StartChild(const std::vector<std::string>& args,
   return spawned == 0 ? pid : -1;
 }
 
-// Runs a program as StartChild() does and waits for its end.
-inline ChildRun RunChild(const std::vector<std::string>& args,
+// Runs a program as startChild() does and waits for its end.
+inline ChildRun runChild(const std::vector<std::string>& args,
                          const std::vector<std::string>& env = {}, bool quiet = false) {
-  const pid_t pid = StartChild(args, env, quiet);
+  const pid_t pid = startChild(args, env, quiet);
   if (pid < 0) return {};
   int status = 0;
   rusage usage{};
@@ -64,7 +64,7 @@ inline ChildRun RunChild(const std::vector<std::string>& args,
           usage.ru_maxrss / 1024.0};
 }
 
-inline double Median(std::vector<double> values) {
+inline double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();

@@ -26,7 +26,7 @@ namespace {
 class WhiteArea final : public QWidget {
  public:
   WhiteArea(bool quitAfterPaint, QWidget* parent)
-      : QWidget(parent), quitAfterPaint_(quitAfterPaint) {}
+      : QWidget(parent), m_quitAfterPaint(quitAfterPaint) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -34,11 +34,11 @@ class WhiteArea final : public QWidget {
     painter.fillRect(rect(), Qt::white);
     // Quit from the event loop, not from inside the paint, so the paint
     // reaches the window system as the game's first paint does.
-    if (quitAfterPaint_) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    if (m_quitAfterPaint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   }
 
  private:
-  bool quitAfterPaint_;
+  bool m_quitAfterPaint;
 };
 
 }  // namespace
