@@ -110,11 +110,15 @@ run: configure
 test: build
 	TICTAC_REQUIRE_ALL=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The offscreen platform's own screen (800 x 800) is smaller than the
+# window, which would open shrunk to fit it: the benchmarks get a desktop's.
+BENCH_OFFSCREEN := offscreen:configfile=$(CURDIR)/tests/screens/desktop.json
+
 bench: build
 	./$(BUILD_DIR)/bench/bench_computer
-	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paint
-	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_startup
-	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_series_window
+	QT_QPA_PLATFORM=$(BENCH_OFFSCREEN) ./$(BUILD_DIR)/bench/bench_paint
+	QT_QPA_PLATFORM=$(BENCH_OFFSCREEN) ./$(BUILD_DIR)/bench/bench_startup
+	QT_QPA_PLATFORM=$(BENCH_OFFSCREEN) ./$(BUILD_DIR)/bench/bench_series_window
 	./$(BUILD_DIR)/bench/bench_idle
 
 # The layout and the names as .clang-format and .clang-tidy define them;

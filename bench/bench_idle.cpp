@@ -282,7 +282,8 @@ int main() {
     }
   };
 
-  rows("offscreen", {}, {"QT_QPA_PLATFORM=offscreen"});
+  // A desktop's screen: the platform's own is smaller than the window.
+  rows("offscreen", {}, {"QT_QPA_PLATFORM=offscreen:configfile=" TICTAC_DESKTOP_SCREEN});
 
   const std::string xvfb = which("Xvfb");
   if (xvfb.empty()) {
