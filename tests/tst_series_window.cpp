@@ -217,23 +217,22 @@ class SeriesWindowTest : public QObject {
       QVERIFY(played.size() > since);
       const QImage screen = boardOnScreen(f.window);
       // The position painted last: one of this wait's, or the one before,
-      // which a position that fills the board leaves on screen.
-      std::set<Board> recent(played.begin() +
-                                 static_cast<std::ptrdiff_t>(since > 2 ? since - 2 : 0),
-                             played.end());
+      // which a position that fills the board leaves on screen. The latest
+      // are the likeliest, so they are tried first.
+      const std::size_t from = since > 2 ? since - 2 : 0;
+      std::set<Board> tried;
       bool matched = false;
-      for (const Board& board : recent) {
-        if (WorstChannel(screen, renderBoard(view->size(), screen.devicePixelRatio(), board)) <=
-            3) {
-          matched = true;
-          shown.insert(board);
-          break;
-        }
+      for (std::size_t i = played.size(); i > from && !matched; --i) {
+        const Board& board = played[i - 1];
+        if (!tried.insert(board).second) continue;
+        matched = WorstChannel(screen,
+                               renderBoard(view->size(), screen.devicePixelRatio(), board)) <= 3;
+        if (matched) shown.insert(board);
       }
       QVERIFY2(matched, qPrintable(QStringLiteral("look %1: the screen shows none of the %2 "
                                                   "positions just played")
                                        .arg(look)
-                                       .arg(recent.size())));
+                                       .arg(tried.size())));
       if (screen != last) ++changes;
       last = screen;
     }
