@@ -98,6 +98,26 @@ class SeriesWindowTest : public QObject {
                      .convertToFormat(QImage::Format_RGB32));
   }
 
+  // Between two games, with the last one counted and its full board still
+  // shown, a stop ends the series before another game begins.
+  void stopBetweenGamesEndsTheSeriesAtOnce() {
+    WindowFixture f;
+    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
+    QVERIFY(runUntil([&] {
+      const GameState& s = f.state();
+      return s.phase == Phase::Series && gamesCounted(s) >= 3 && !hasEmptyCell(s.board);
+    }));
+    const int atStop = gamesCounted(f.state());
+    const Board counted = f.state().board;
+    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
+    QCOMPARE(seriesButton(f.window)->text(), kSeriesCaption);
+    QVERIFY(waitForSeriesEnd(f));
+    QCOMPARE(f.state().phase, Phase::Over);
+    QCOMPARE(gamesCounted(f.state()), atStop);
+    QCOMPARE(f.state().board, counted);
+    QVERIFY(!seriesTimer(f.window)->isActive());
+  }
+
   void duringASeriesTheBoardIgnoresClicks() {
     WindowFixture f;
     QVERIFY(startSeriesAndPlay(f, 3));
@@ -225,7 +245,7 @@ class SeriesWindowTest : public QObject {
       for (std::size_t i = played.size(); i > from && !matched; --i) {
         const Board& board = played[i - 1];
         if (!tried.insert(board).second) continue;
-        matched = WorstChannel(screen,
+        matched = worstChannel(screen,
                                renderBoard(view->size(), screen.devicePixelRatio(), board)) <= 3;
         if (matched) shown.insert(board);
       }

@@ -29,6 +29,7 @@
 #include "pixels.h"
 #include "window/boardgeometry.h"
 #include "window/intelligencefield.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -313,11 +314,12 @@ class Storm {
         // those whose cells are zero wide (61..66 px) among them, and back.
         const int r = uniform(0, 9);
         const int side = r < 3 ? uniform(0, 80) : r < 5 ? uniform(61, 67) : 0;
-        const QSize size = side > 0 || r < 5
-                               ? QSize(kSidePanelWidth + side + uniform(0, 3) * uniform(0, 40),
-                                       side + uniform(0, 3) * uniform(0, 40))
-                           : r < 7 ? QSize(953, 714)
-                                   : QSize(uniform(kSidePanelWidth, 1500), uniform(1, 1000));
+        const QSize size = side > 0 || r < 5 ? QSize(layout::kSidePanelWidth + side +
+                                                         uniform(0, 3) * uniform(0, 40),
+                                                     side + uniform(0, 3) * uniform(0, 40))
+                           : r < 7
+                               ? layout::kWindowSize
+                               : QSize(uniform(layout::kSidePanelWidth, 1500), uniform(1, 1000));
         note(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
         w.resize(size);
         break;
@@ -474,7 +476,7 @@ class Storm {
       return fail(QStringLiteral("the board changed while only paints were delivered"));
     const QImage expected = renderBoard(boardView(w)->size(), shown.devicePixelRatio(), board);
     ++m_looks;
-    const int worst = WorstChannel(shown, expected);
+    const int worst = worstChannel(shown, expected);
     if (worst > 3)
       fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
                .arg(text(board))
@@ -605,7 +607,12 @@ class Storm {
       if (!inSeries(n.phase)) {
         if (p.phase != Phase::SeriesStopping && n.score.draws != kSeriesDrawLimit)
           return QStringLiteral("a series ended without a stop");
-        if (counted != 1) return QStringLiteral("a series ended without counting its game");
+        // Stopped in a game, it ends once that game is counted; stopped
+        // between two games, it ends before another begins.
+        if (counted != (hasEmptyCell(p.board) ? 1 : 0))
+          return QStringLiteral("a series stopped on %1 ended with %2 more games counted")
+              .arg(text(p.board))
+              .arg(counted);
         if (n.phase == Phase::Over && hasEmptyCell(n.board))
           return QStringLiteral("a series ended on the unfinished board %1").arg(board);
         if (inGame(n.phase) && (p.queued != Request::NewGame || n.board != kEmptyBoard))
@@ -709,7 +716,7 @@ class StormTest : public QObject {
     QCOMPARE(f.state().phase, Phase::CrossToMove);
     const QImage empty = renderBoard(boardView(f.window)->size(), f.window.devicePixelRatioF(),
                                      kEmptyBoard);
-    QTRY_VERIFY2(WorstChannel(settledBoardOnScreen(f.window), empty) <= 3,
+    QTRY_VERIFY2(worstChannel(settledBoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
 
