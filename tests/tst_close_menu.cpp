@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window while a menu opens: the window system's close request
 // arrives just as the "Intelligenz" field's context menu starts, during a
-// game or inside a series loop's event pumping. The program's event loop
-// must end with status 0 at once, the menu gone with the window.
+// game or between two steps of a running series. The program's event loop
+// must end with status 0 at once, the menu gone with the window, and the
+// window's timers stopped.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -24,37 +25,37 @@ namespace {
 // manager's close and a right-click race through the event queue.
 class CloseOnContextMenu : public QObject {
  public:
-  CloseOnContextMenu(QWidget* target, QWidget* window) : target_(target), window_(window) {
-    target_->installEventFilter(this);
+  CloseOnContextMenu(QWidget* target, QWidget* window) : m_target(target), m_window(window) {
+    m_target->installEventFilter(this);
   }
 
-  bool fired() const { return fired_; }
-  const QElapsedTimer& sinceClose() const { return sinceClose_; }
+  bool fired() const { return m_fired; }
+  const QElapsedTimer& sinceClose() const { return m_sinceClose; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == target_ && event->type() == QEvent::ContextMenu && !fired_) {
-      fired_ = true;
-      sinceClose_.start();
+    if (watched == m_target && event->type() == QEvent::ContextMenu && !m_fired) {
+      m_fired = true;
+      m_sinceClose.start();
       // As the window system delivers it: to the native window, which
       // passes it on to the widget.
       QCloseEvent close;
-      QCoreApplication::sendEvent(window_->windowHandle(), &close);
+      QCoreApplication::sendEvent(m_window->windowHandle(), &close);
     }
     return false;
   }
 
  private:
-  QWidget* target_;
-  QWidget* window_;
-  bool fired_ = false;
-  QElapsedTimer sinceClose_;
+  QWidget* m_target;
+  QWidget* m_window;
+  bool m_fired = false;
+  QElapsedTimer m_sinceClose;
 };
 
 // A right-click on the spin field as the mouse makes it: a press on the
 // native window, which the window turns into the context menu request.
-void RightPress(MainWindow& window) {
-  QSpinBox* spin = IntelligenceFieldOf(window);
+void rightPress(MainWindow& window) {
+  QSpinBox* spin = intelligenceField(window);
   const QPoint at = spin->mapTo(&window, spin->rect().center());
   QTest::mousePress(window.windowHandle(), Qt::RightButton, {}, at);
 }
@@ -74,7 +75,7 @@ class CloseMenuTest : public QObject {
     WindowFixture f(3);
     MainWindow& w = f.window;
     w.activateWindow();
-    CloseOnContextMenu closer(IntelligenceFieldOf(w), &w);
+    CloseOnContextMenu closer(intelligenceField(w), &w);
 
     // The menu must not outlive the close by more than a moment; if the
     // loop does not end, this ends it so the test reports rather than hangs.
@@ -87,7 +88,6 @@ class CloseMenuTest : public QObject {
       watchdogFired = true;
       menuOpenAtWatchdog = qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      w.game().Close();
       QCoreApplication::exit(2);
     });
 
@@ -98,22 +98,21 @@ class CloseMenuTest : public QObject {
       clicked = true;
       atClose = f.state();
       watchdog.start();
-      RightPress(w);
+      rightPress(w);
     };
     if (series) {
-      // Into the series loop first; the right-click comes through one of
-      // its event pumps, a few games in.
-      QTimer::singleShot(0, &w, [&] { QTest::mouseClick(SeriesButton(w), Qt::LeftButton); });
+      // A series first; the right-click comes between two of its steps, a
+      // few games in.
+      QTimer::singleShot(0, &w, [&] { QTest::mouseClick(seriesButton(w), Qt::LeftButton); });
       auto* poll = new QTimer(&w);
       QObject::connect(poll, &QTimer::timeout, &w, [&] {
         const GameState& s = f.state();
-        if (s.seriesRunning && !s.seriesIdle && s.crossWins + s.draws + s.circleWins >= 3)
-          rightClick();
+        if (s.phase == Phase::Series && gamesCounted(s) >= 3) rightClick();
       });
       poll->start(0);
     } else {
       QTimer::singleShot(0, &w, [&] {
-        f.ClickCell(5);
+        f.clickCell(5);
         rightClick();
       });
     }
@@ -129,20 +128,22 @@ class CloseMenuTest : public QObject {
     QVERIFY2(elapsed >= 0 && elapsed < 1000, qPrintable(QString::number(elapsed)));
     QVERIFY(w.isHidden());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    if (series) QVERIFY(atClose.seriesRunning);
-    // The series finished the game it was in and started no other.
+    if (series)
+      QCOMPARE(atClose.phase, Phase::Series);
+    else
+      QVERIFY(atClose.phase == Phase::CircleToMove || atClose.phase == Phase::CrossToMove);
+    // Nothing plays on after the close: no series step, no reply, no clock,
+    // not even from what the loop left pending.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QVERIFY(!seriesTimer(w)->isActive());
+    QVERIFY(!replyTimer(w)->isActive());
+    QVERIFY(!clockTimer(w)->isActive());
     const GameState& s = f.state();
-    QVERIFY(!s.seriesRunning);
-    QVERIFY(s.seriesIdle);
-    QVERIFY(!s.gameActive);
-    QVERIFY(!TurnTimerOf(w)->isActive());
-    const auto games = [](const GameState& g) { return g.crossWins + g.draws + g.circleWins; };
-    QVERIFY2(games(s) - games(atClose) <= 1,
+    QVERIFY2(gamesCounted(s) - gamesCounted(atClose) <= 1,
              qPrintable(QStringLiteral("%1 games at the close, %2 after it")
-                            .arg(games(atClose))
-                            .arg(games(s))));
+                            .arg(gamesCounted(atClose))
+                            .arg(gamesCounted(s))));
   }
 };
 

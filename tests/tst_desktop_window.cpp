@@ -28,7 +28,7 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tic-Tac-Toe"));
   }
 
-  void hiddenBookIsNotInTheTree() {
+  void accessibleTreeHoldsOnlyShownWidgets() {
     WindowFixture f;
     QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(&f.window)};
     int seen = 0;
@@ -36,7 +36,6 @@ class DesktopWindowTest : public QObject {
       QAccessibleInterface* node = open.takeLast();
       ++seen;
       if (auto* widget = qobject_cast<QWidget*>(node->object())) {
-        QVERIFY2(widget != OpeningBookList(f.window), "the hidden book list is in the tree");
         QVERIFY2(!widget->isHidden(), qPrintable(widget->objectName()));
       }
       for (int i = 0; i < node->childCount(); ++i) {
@@ -70,7 +69,7 @@ class DesktopWindowTest : public QObject {
     QFETCH(int, column);
     QFETCH(int, cell);
     WindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(boardView(f.window));
     QCOMPARE(board->role(), QAccessible::Table);
     QAccessibleTableInterface* table = board->tableInterface();
     QVERIFY(table);
@@ -94,14 +93,14 @@ class DesktopWindowTest : public QObject {
 
   void keyboardCellIsTheFocus() {
     WindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(boardView(f.window));
     QCOMPARE(board->focusChild(), nullptr);
     QVERIFY(!board->child(0)->state().focused);
     QVERIFY(board->child(0)->state().focusable);
-    QVERIFY(f.TabToBoard());
+    QVERIFY(f.tabToBoard());
     QCOMPARE(board->focusChild(), board->child(0));
     QVERIFY(board->child(0)->state().focused);
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Right);
+    QTest::keyClick(boardView(f.window), Qt::Key_Right);
     QCOMPARE(board->focusChild(), board->child(3));
     QVERIFY(!board->child(0)->state().focused);
     QVERIFY(board->child(3)->state().focused);
@@ -109,26 +108,26 @@ class DesktopWindowTest : public QObject {
 
   void scoreReadsAsText() {
     WindowFixture f;
-    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(ScoreViewOf(f.window));
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(scoreView(f.window));
     QCOMPARE(score->role(), QAccessible::StaticText);
     QAccessibleTextInterface* text = score->textInterface();
     QVERIFY(text);
     const QString zero = QStringLiteral("Kreuz 0, unentschieden 0, Kreis 0");
     QCOMPARE(text->text(0, text->characterCount()), zero);
     // The heading names it.
-    const auto labelled = QAccessible::queryAccessibleInterface(ResultsHeading(f.window))
+    const auto labelled = QAccessible::queryAccessibleInterface(resultsHeading(f.window))
                               ->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first, score);
-    QVERIFY(f.PlayGame(kWinningCrosses));
+    QVERIFY(f.playGame(kWinningCrosses));
     QCOMPARE(text->text(0, text->characterCount()),
              QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
     QCOMPARE(text->text(6, 7), QStringLiteral("1"));
   }
 
   void computerAndResultAreAnnounced_data() {
-    QTest::addColumn<QString>("board");  // before the last move
-    QTest::addColumn<bool>("computerToMove");
+    QTest::addColumn<QString>("position");  // before the last move
+    QTest::addColumn<bool>("circleToMove");
     QTest::addColumn<int>("cross");  // the cross's move, 0 for none
     QTest::addColumn<QString>("heard");
     QTest::newRow("cross completes the left column")
@@ -144,8 +143,8 @@ class DesktopWindowTest : public QObject {
         << "000000000" << false << 3 << "Kreuz 3, Kreis 5";
   }
   void computerAndResultAreAnnounced() {
-    QFETCH(QString, board);
-    QFETCH(bool, computerToMove);
+    QFETCH(QString, position);
+    QFETCH(bool, circleToMove);
     QFETCH(int, cross);
     WindowFixture f;
     QObject* announcer = f.window.findChild<QWidget*>(QStringLiteral("announcer"));
@@ -154,11 +153,12 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->role(), QAccessible::Notification);
     // On a status line, so that Orca reads the notice without its role.
     QCOMPARE(notice->parent()->role(), QAccessible::StatusBar);
-    f.window.game().SetUpPosition(board.toStdString(), false);
-    f.window.game().RepaintBoardView();  // the position as it stands, told
+    // The position as it stands, told, before the move that is heard.
+    const Board start = board(qPrintable(position));
+    f.window.setUpPosition(start, Phase::CrossToMove);
     const QString before = notice->text(QAccessible::Name);
-    f.window.game().SetUpPosition(f.state().board, computerToMove);
-    if (cross != 0) f.ClickCell(cross);
+    if (circleToMove) f.window.setUpPosition(start, Phase::CircleToMove);
+    if (cross != 0) f.clickCell(cross);
     QTRY_VERIFY(notice->text(QAccessible::Name) != before);
     QTest::qWait(150);  // a circle's reply, or no more
     // Moves told just before, and maybe not yet heard to their end, may be
@@ -173,30 +173,55 @@ class DesktopWindowTest : public QObject {
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(
         f.window.findChild<QWidget*>(QStringLiteral("announcer")));
     // The board's key help once, when the board first gets the focus.
-    QVERIFY(f.TabToBoard());
-    const QString help = BoardViewOf(f.window)->accessibleDescription();
+    QVERIFY(f.tabToBoard());
+    const QString help = boardView(f.window)->accessibleDescription();
     QTRY_COMPARE(notice->text(QAccessible::Name), help);
-    QVERIFY(f.PlayCross(3));
+    QVERIFY(f.playCross(3));
     QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz 3, ")));
-    NewGameButton(f.window)->click();
+    newGameButton(f.window)->click();
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
-    BoardViewOf(f.window)->clearFocus();
-    QVERIFY(f.TabToBoard());
+    boardView(f.window)->clearFocus();
+    QVERIFY(f.tabToBoard());
     QTest::qWait(50);
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     // Space confirms the cross as a digit does.
-    QTest::keyClick(BoardViewOf(f.window), Qt::Key_Space);
+    QTest::keyClick(boardView(f.window), Qt::Key_Space);
     QTRY_VERIFY(notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz 1, Kreis")));
+  }
+
+  // A series plays faster than anyone listens: its start and its stop are
+  // told, its moves are not, and its counts are the score view's text.
+  void seriesStartAndStopAreAnnounced() {
+    WindowFixture f;
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(
+        f.window.findChild<QWidget*>(QStringLiteral("announcer")));
+    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Computer gegen Computer gestartet"));
+    QVERIFY(QTest::qWaitFor([&] { return gamesCounted(f.state()) >= 2; }));
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Computer gegen Computer gestartet"));
+    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
+    QCOMPARE(notice->text(QAccessible::Name),
+             QStringLiteral("Computer gegen Computer abgebrochen"));
+    QVERIFY(QTest::qWaitFor([&] { return !f.window.game().isSeriesRunning(); }));
+    QCOMPARE(notice->text(QAccessible::Name),
+             QStringLiteral("Computer gegen Computer abgebrochen"));
+    const Score& score = f.state().score;
+    QCOMPARE(QAccessible::queryAccessibleInterface(scoreView(f.window))
+                 ->text(QAccessible::Description),
+             QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                 .arg(score.crossWins)
+                 .arg(score.draws)
+                 .arg(score.circleWins));
   }
 
   void spokenTextsHaveNoMarks() {
     WindowFixture f;
     // The clock reads as a time, not as its colons.
-    QTRY_VERIFY(!ClockViewOf(f.window)->ShownText().isEmpty());
-    const QString clock = QAccessible::queryAccessibleInterface(ClockViewOf(f.window))
+    QTRY_VERIFY(!clockLabel(f.window)->text().isEmpty());
+    const QString clock = QAccessible::queryAccessibleInterface(clockLabel(f.window))
                               ->text(QAccessible::Name);
     QVERIFY2(clock.contains(QStringLiteral("Sekunde")) && !clock.contains(u':'), qPrintable(clock));
-    const QString help = QAccessible::queryAccessibleInterface(HelpText(f.window))
+    const QString help = QAccessible::queryAccessibleInterface(helpText(f.window))
                              ->text(QAccessible::Name);
     QVERIFY2(help.startsWith(QStringLiteral("Spieler blaues Kreuz und Computer roter Kreis")),
              qPrintable(help));
@@ -204,7 +229,7 @@ class DesktopWindowTest : public QObject {
 
   void scoreTextLiesOnTheView() {
     WindowFixture f;
-    QWidget* view = ScoreViewOf(f.window);
+    QWidget* view = scoreView(f.window);
     QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
     const QRect onScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
     int last = onScreen.left();
@@ -237,12 +262,12 @@ class DesktopWindowTest : public QObject {
   void controlsHaveAccessibleNames() {
     QFETCH(QString, control);
     WindowFixture f;
-    const std::map<QString, QWidget*> controls{{"newGameButton", NewGameButton(f.window)},
-                                               {"seriesButton", SeriesButton(f.window)},
-                                               {"computerBeginsBox", ComputerBeginsBox(f.window)},
-                                               {"intelligenceField", IntelligenceFieldOf(f.window)},
-                                               {"scoreView", ScoreViewOf(f.window)},
-                                               {"boardView", BoardViewOf(f.window)}};
+    const std::map<QString, QWidget*> controls{{"newGameButton", newGameButton(f.window)},
+                                               {"seriesButton", seriesButton(f.window)},
+                                               {"computerBeginsBox", computerBeginsBox(f.window)},
+                                               {"intelligenceField", intelligenceField(f.window)},
+                                               {"scoreView", scoreView(f.window)},
+                                               {"boardView", boardView(f.window)}};
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(controls.at(control));
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
@@ -250,11 +275,11 @@ class DesktopWindowTest : public QObject {
 
   void cellsTellWhatStandsInThem() {
     WindowFixture f;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(BoardViewOf(f.window));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(boardView(f.window));
     QVERIFY(board);
     QCOMPARE(board->childCount(), 9);
     QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5, leer"));
-    QVERIFY(f.PlayCross(1));  // the circle answers on the centre
+    QVERIFY(f.playCross(1));  // the circle answers on the centre
     QCOMPARE(board->child(0)->text(QAccessible::Name), QStringLiteral("Feld 1, Kreuz"));
     QCOMPARE(board->child(4)->text(QAccessible::Name), QStringLiteral("Feld 5, Kreis"));
     QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9, leer"));
@@ -262,29 +287,29 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(board->child(0)->parent(), board);
 
     // A cell lies where it is drawn, and pressing it plays it.
-    const QPoint centre = BoardViewOf(f.window)->mapToGlobal(f.CellCentre(9));
+    const QPoint centre = boardView(f.window)->mapToGlobal(f.cellCentre(8));
     QCOMPARE(board->childAt(centre.x(), centre.y()), board->child(8));
     QAccessibleActionInterface* action = board->child(8)->actionInterface();
     QVERIFY(action);
     action->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(f.state().board[8], kCross);
+    QCOMPARE(f.state().board[8], Mark::Cross);
     QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9, Kreuz"));
   }
 
   void scoreViewDescribesTheCounts() {
     WindowFixture f;
-    QVERIFY(f.PlayGame(kWinningCrosses));
-    QCOMPARE(f.state().crossWins, 1);
-    QCOMPARE(QAccessible::queryAccessibleInterface(ScoreViewOf(f.window))
+    QVERIFY(f.playGame(kWinningCrosses));
+    QCOMPARE(f.state().score.crossWins, 1);
+    QCOMPARE(QAccessible::queryAccessibleInterface(scoreView(f.window))
                  ->text(QAccessible::Description),
              QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
   }
 
   void qtTextsAreGerman() {
     QTranslator translator;
-    QVERIFY(InstallGermanQtTexts(translator));
+    QVERIFY(installGermanQtTexts(translator));
     WindowFixture f;
-    auto* edit = IntelligenceFieldOf(f.window)->findChild<QLineEdit*>();
+    auto* edit = intelligenceField(f.window)->findChild<QLineEdit*>();
     QVERIFY(edit);
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     QStringList texts;

@@ -1,35 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A storm of random user actions on the real window: clicks anywhere on the
-// board, the buttons at any moment (also while a series loop is running),
-// the check box, typing into the intelligence field, Enter and Space with the
-// focus anywhere, resizes down to a few pixels, hiding and showing, and waits
-// that let the 50 ms timer tick in between. After every action the game's
-// invariants are checked.
+// board, the buttons at any moment (also while a series runs), the check box,
+// typing into the intelligence field, Enter and Space with the focus anywhere,
+// resizes down to a few pixels, hiding and showing, and waits that let the
+// window's timers run in between. After every action, and after every
+// timeout of the window's timers (the circle's reply, a series step, the
+// clock), the game's invariants are checked.
 //
-// The storm is driven by a chain of queued calls: each step queues its
-// successor before it acts, so when the action is a click that runs the
-// series loop, the next steps arrive through that loop's event pumping and
-// act while the series plays. No step ever pumps events with a successor
-// queued, so steps nest at most one level deep: inside a series loop.
+// The storm is a chain of steps in the event loop, as the program's own loop
+// runs them: each step acts, checks and then queues its successor, so the
+// window's timers run between two steps as they run between two user events.
 //
 // Replay a failure with TICTAC_STORM_SEED=<seed>; TICTAC_STORM_EVENTS sets
 // the number of actions (for soak runs; beyond five minutes QtTest's own
-// QTEST_FUNCTION_TIMEOUT, in ms, must be raised too). Timer ticks depend on wall time,
-// so a replay follows the same actions but not always the same ticks.
+// QTEST_FUNCTION_TIMEOUT, in ms, must be raised too). The timers go by wall
+// time, so a replay follows the same actions but not always the same timer
+// events between them.
 #include <QApplication>
 #include <QEventLoop>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
-#include <functional>
 #include <random>
 
 #include "pixels.h"
 #include "window/boardgeometry.h"
+#include "window/intelligencefield.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -43,613 +43,632 @@ constexpr long kDefaultEvents = 20000;
 const QString kSeriesCaption = QStringLiteral("Computer gegen Computer");
 const QString kStopCaption = QStringLiteral("Abbruch");
 
-std::uint32_t StormSeed() {
+std::uint32_t stormSeed() {
   if (const char* s = std::getenv("TICTAC_STORM_SEED"); s && *s)
     return static_cast<std::uint32_t>(std::strtoul(s, nullptr, 10));
   return kDefaultSeed;
 }
 
-long StormEvents() {
+long stormEvents() {
   if (const char* s = std::getenv("TICTAC_STORM_EVENTS"); s && *s)
     return std::max(1L, std::strtol(s, nullptr, 10));
   return kDefaultEvents;
 }
 
-int Count(const Board& board, char mark) {
+int count(const Board& board, Mark mark) {
   return static_cast<int>(std::count(board.begin(), board.end(), mark));
 }
 
-std::string ResultTextOf(const Board& board) {
-  switch (BoardResult(board)) {
-    case Result::kCrossWin: return kTextCrossWins;
-    case Result::kCircleWin: return kTextCircleWins;
-    case Result::kDraw: return kTextDraw;
-    case Result::kOpen: break;
+bool inGame(Phase phase) { return phase == Phase::CrossToMove || phase == Phase::CircleToMove; }
+bool inSeries(Phase phase) { return phase == Phase::Series || phase == Phase::SeriesStopping; }
+
+QString text(const Board& board) { return QString::fromStdString(boardText(board)); }
+
+const char* phaseName(Phase phase) {
+  switch (phase) {
+    case Phase::Over: return "over";
+    case Phase::CrossToMove: return "cross to move";
+    case Phase::CircleToMove: return "circle to move";
+    case Phase::Series: return "series";
+    case Phase::SeriesStopping: return "series stopping";
   }
-  return "";
+  return "?";
+}
+
+// The result label's text for each result, as the player reads it.
+QString labelText(Result result) {
+  switch (result) {
+    case Result::CrossWin: return QStringLiteral("Gratulation!");
+    case Result::CircleWin: return QStringLiteral("Schade!");
+    case Result::Draw: return QStringLiteral("Unentschieden");
+    case Result::Open: break;
+  }
+  return {};
 }
 
 // The board view's pixels as the screen has them once pending paints are
-// done.
-QImage SettledBoardOnScreen(MainWindow& w) {
+// done. Only posted events are delivered, so no timer moves the game on.
+QImage settledBoardOnScreen(MainWindow& w) {
   QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  return BoardOnScreen(w);
+  return boardOnScreen(w);
 }
 
 // What one check sees.
 struct Snapshot {
   GameState s;
-  bool loop = false;  // a series loop is on the stack, as the storm knows it
   QString clock;
+  QString caption;
+  QString result;
+  bool replyTimer = false;
+  bool seriesTimer = false;
+  bool clockTimer = false;
 };
 
 class Storm {
  public:
   Storm(WindowFixture& f, std::uint32_t seed, long events)
-      : f_(f), seed_(seed), budget_(events), rng_(seed) {
-    f_.random.Seed(seed);
-    prev_ = Snap(false);
-    // A tick can end a game (the circle's winning move) between two actions,
-    // so every tick is checked as well. This runs after the window's own
+      : m_f(f), m_seed(seed), m_budget(events), m_rng(seed) {
+    m_prev = snap();
+    // A timer can change the game between two actions: the circle's reply
+    // ends a game, a series step plays and counts, the clock moves on. So
+    // every timeout is checked as well; this runs after the window's own
     // handler, which was connected first.
-    QObject::connect(TurnTimerOf(f_.window), &QTimer::timeout, &f_.window, [this] {
-      const Board before = prev_.s.board;
-      // Steps below this one that are not pumping for a wait are inside a
-      // click that runs the series loop.
-      Check(depth_ - (pumping_ ? 1 : 0) >= 1);
-      if (f_.state().board != before) Note(QStringLiteral("tick: circle"));
+    QObject::connect(replyTimer(m_f.window), &QTimer::timeout, &m_f.window, [this] {
+      if (m_f.state().board != m_prev.s.board) note(QStringLiteral("timer: circle"));
+      check();
     });
+    QObject::connect(seriesTimer(m_f.window), &QTimer::timeout, &m_f.window, [this] {
+      ++m_quietSteps;
+      check();
+    });
+    QObject::connect(clockTimer(m_f.window), &QTimer::timeout, &m_f.window, [this] { check(); });
   }
 
-  long Sent() const { return sent_; }
-  int SeriesStarted() const { return seriesStarted_; }
-  int Looks() const { return looks_; }
-  int Results() const { return results_; }
-  const QString& Failure() const { return failure_; }
+  long sent() const { return m_sent; }
+  int seriesStarted() const { return m_seriesStarted; }
+  int looks() const { return m_looks; }
+  int results() const { return m_results; }
+  const QString& failure() const { return m_failure; }
 
-  // Runs the whole storm and returns when no series loop is left running.
-  void Run() {
-    QMetaObject::invokeMethod(
-        &f_.window, [this] { Step(); }, Qt::QueuedConnection);
-    loop_.exec();
+  // Runs the whole storm and returns once no series is left running.
+  void run() {
+    queue(0);
+    m_loop.exec();
   }
 
  private:
   enum class Kind {
-    kBoard,
-    kNewGame,
-    kSeries,
-    kCheckBox,
-    kType,
-    kEnter,
-    kSpace,
-    kFocus,
-    kResize,
-    kHideShow,
-    kWait,
-    kLook
+    Board,
+    NewGame,
+    Series,
+    CheckBox,
+    Type,
+    Enter,
+    Space,
+    Focus,
+    Resize,
+    HideShow,
+    Wait,
+    Look
   };
 
-  Snapshot Snap(bool loop) const { return {f_.state(), loop, ClockViewOf(f_.window)->ShownText()}; }
-
-  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-
-  void Queue(int ms = 0) {
-    if (ms == 0)
-      QMetaObject::invokeMethod(
-          &f_.window, [this] { Step(); }, Qt::QueuedConnection);
-    else
-      QTimer::singleShot(ms, &f_.window, [this] { Step(); });
+  Snapshot snap() const {
+    const MainWindow& w = m_f.window;
+    return {m_f.state(),
+            clockLabel(w)->text(),
+            seriesButton(w)->text(),
+            resultLabel(w)->text(),
+            replyTimer(w)->isActive(),
+            seriesTimer(w)->isActive(),
+            clockTimer(w)->isActive()};
   }
 
-  void Fail(const QString& what) {
-    if (!failure_.isEmpty()) return;
-    QStringList recent(history_.begin(), history_.end());
-    failure_ = QStringLiteral(
-                   "storm seed %1 (replay with TICTAC_STORM_SEED=%1), event %2 of %3: %4\n"
-                   "  last actions, oldest first:\n    %5")
-                   .arg(seed_)
-                   .arg(sent_)
-                   .arg(budget_)
-                   .arg(what, recent.join(QStringLiteral("\n    ")));
+  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
+
+  void queue(int ms) {
+    QTimer::singleShot(ms, &m_f.window, [this] { step(); });
   }
 
-  void Note(const QString& action) {
-    history_.push_back(QStringLiteral("#%1 [%2] %3").arg(sent_).arg(depth_).arg(action));
-    if (history_.size() > 24) history_.pop_front();
+  void fail(const QString& what) {
+    if (!m_failure.isEmpty()) return;
+    flushQuietSteps();
+    QStringList recent(m_history.begin(), m_history.end());
+    m_failure = QStringLiteral(
+                    "storm seed %1 (replay with TICTAC_STORM_SEED=%1), event %2 of %3: %4\n"
+                    "  last actions, oldest first:\n    %5")
+                    .arg(m_seed)
+                    .arg(m_sent)
+                    .arg(m_budget)
+                    .arg(what, recent.join(QStringLiteral("\n    ")));
+  }
+
+  void remember(const QString& line) {
+    m_history.push_back(line);
+    if (m_history.size() > 24) m_history.pop_front();
+  }
+  // The series' steps since the last action, as one line.
+  void flushQuietSteps() {
+    if (m_quietSteps == 0) return;
+    remember(QStringLiteral("   %1 series steps").arg(m_quietSteps));
+    m_quietSteps = 0;
+  }
+  void note(const QString& action) {
+    flushQuietSteps();
+    remember(QStringLiteral("#%1 [%2] %3").arg(m_sent).arg(phaseName(m_f.state().phase), action));
   }
 
   // One random action, or, once the budget is spent or a check failed, the
   // winding down: stop whatever series is still running, then return.
-  void Step() {
-    ++depth_;
-    // A step that runs while another one is on the stack runs inside the
-    // other's event pumping, and only the series loop pumps.
-    const bool loop = depth_ > 1;
-    if (sent_ >= budget_ || !failure_.isEmpty()) {
-      WindDown(loop);
-    } else {
-      ++sent_;
-      nestedSteps_ = loop ? nestedSteps_ + 1 : 0;
-      Act(loop);
-    }
-    --depth_;
-  }
-
-  void WindDown(bool loop) {
-    if (!loop) {
-      finished_ = true;
-      loop_.quit();
+  void step() {
+    if (m_sent >= m_budget || !m_failure.isEmpty()) {
+      windDown();
       return;
     }
-    if (!f_.state().seriesIdle) SeriesButton(f_.window)->click();
-    Queue();
+    ++m_sent;
+    m_seriesSteps = m_f.state().phase == Phase::Series ? m_seriesSteps + 1 : 0;
+    const int delay = act();
+    check();
+    queue(delay);
   }
 
-  Kind Pick(bool loop) {
-    const bool visible = f_.window.isVisible();
+  void windDown() {
+    if (!m_f.window.game().isSeriesRunning()) {
+      m_loop.quit();
+      return;
+    }
+    // A series asked for while the last one stopped starts after it: that
+    // one is stopped in turn.
+    if (m_f.state().phase == Phase::Series) {
+      note(QStringLiteral("click Abbruch to wind down"));
+      seriesButton(m_f.window)->click();
+    }
+    queue(1);
+  }
+
+  Kind pick() {
+    const bool visible = m_f.window.isVisible();
     // A series that has run for long gets stopped, as a person would.
-    if (loop && visible && nestedSteps_ > 400 && !f_.state().seriesIdle) return Kind::kSeries;
+    if (visible && m_seriesSteps > 400) return Kind::Series;
     if (!visible) {
-      const int r = Uniform(0, 9);
-      return r < 5 ? Kind::kHideShow : r < 7 ? Kind::kResize : Kind::kWait;
+      const int r = uniform(0, 9);
+      return r < 5 ? Kind::HideShow : r < 7 ? Kind::Resize : Kind::Wait;
     }
     struct Weight {
       Kind kind;
       int weight;
     };
     static constexpr Weight kWeights[] = {
-        {Kind::kBoard, 46}, {Kind::kNewGame, 6},  {Kind::kSeries, 4}, {Kind::kCheckBox, 3},
-        {Kind::kType, 6},   {Kind::kEnter, 4},    {Kind::kSpace, 2},  {Kind::kFocus, 4},
-        {Kind::kResize, 5}, {Kind::kHideShow, 1}, {Kind::kWait, 2},   {Kind::kLook, 1},
+        {Kind::Board, 46}, {Kind::NewGame, 6},  {Kind::Series, 4}, {Kind::CheckBox, 3},
+        {Kind::Type, 6},   {Kind::Enter, 4},    {Kind::Space, 2},  {Kind::Focus, 4},
+        {Kind::Resize, 5}, {Kind::HideShow, 1}, {Kind::Wait, 2},   {Kind::Look, 1},
     };
     int total = 0;
     for (const auto& w : kWeights) total += w.weight;
-    int r = Uniform(0, total - 1);
+    int r = uniform(0, total - 1);
     for (const auto& w : kWeights) {
       if (r < w.weight) return w.kind;
       r -= w.weight;
     }
-    return Kind::kBoard;
+    return Kind::Board;
   }
 
-  void Act(bool loop) {
-    MainWindow& w = f_.window;
-    // The clock moves on by itself; now and then far enough to wrap.
-    f_.ticks.now += Chance(0.001) ? 0x7FFF0000u : static_cast<std::uint32_t>(Uniform(0, 3000));
-
-    // Set before the action: a series it starts runs the next checks.
-    int delay = 0;
-    const Kind kind = Pick(loop);
+  // Acts once; returns how long the storm leaves the window alone after it.
+  int act() {
+    MainWindow& w = m_f.window;
+    const Kind kind = pick();
     switch (kind) {
-      case Kind::kBoard: {
-        Queue();
-        ClickBoard(loop);
+      case Kind::Board: clickBoard(); break;
+      case Kind::NewGame:
+        note(QStringLiteral("click Neues Spiel"));
+        m_mayNewGame = true;
+        QTest::mouseClick(newGameButton(w), Qt::LeftButton);
+        break;
+      case Kind::Series: {
+        note(QStringLiteral("click %1").arg(seriesButton(w)->text()));
+        m_maySeries = true;
+        const Phase before = m_f.state().phase;
+        if (!inSeries(before)) ++m_seriesStarted;
+        QTest::mouseClick(seriesButton(w), Qt::LeftButton);
+        // The caption answers a stop request at once, not when the series
+        // ends.
+        if (before == Phase::Series && seriesButton(w)->text() != kSeriesCaption)
+          fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"")
+                   .arg(seriesButton(w)->text()));
         break;
       }
-      case Kind::kNewGame:
-        Note(QStringLiteral("click Neues Spiel"));
-        mayNewGame_ = true;
-        Queue();
-        QTest::mouseClick(NewGameButton(w), Qt::LeftButton);
+      case Kind::CheckBox:
+        note(QStringLiteral("click Computer beginnt"));
+        QTest::mouseClick(computerBeginsBox(w), Qt::LeftButton);
         break;
-      case Kind::kSeries:
-        Note(QStringLiteral("click %1").arg(SeriesButton(w)->text()));
-        maySeries_ = true;
-        restartPending_ |= loop;
-        if (!loop) ++seriesStarted_;
-        // Low settings make games that end early in lines; high ones draw.
-        Queue();
-        {
-          const bool stop = loop && !f_.state().seriesIdle;
-          QTest::mouseClick(SeriesButton(w), Qt::LeftButton);
-          // The caption answers a stop request at once, not when the loop ends.
-          if (stop && SeriesButton(w)->text() != kSeriesCaption)
-            Fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"")
-                     .arg(SeriesButton(w)->text()));
-        }
-        break;
-      case Kind::kCheckBox:
-        Note(QStringLiteral("click Computer beginnt"));
-        Queue();
-        QTest::mouseClick(ComputerBeginsBox(w), Qt::LeftButton);
-        break;
-      case Kind::kType:
-        Queue();
-        Type();
-        break;
-      case Kind::kEnter:
-      case Kind::kSpace: {
-        QWidget* target = KeyTarget();
-        const Qt::Key key = kind == Kind::kSpace ? Qt::Key_Space
-                            : Chance(0.8)        ? Qt::Key_Return
-                                                 : Qt::Key_Enter;
-        Note(QStringLiteral("key %1 on %2")
+      case Kind::Type: type(); break;
+      case Kind::Enter:
+      case Kind::Space: {
+        QWidget* target = keyTarget();
+        const Qt::Key key = kind == Kind::Space ? Qt::Key_Space
+                            : chance(0.8)       ? Qt::Key_Return
+                                                : Qt::Key_Enter;
+        note(QStringLiteral("key %1 on %2")
                  .arg(key == Qt::Key_Space ? "Space" : "Enter")
                  .arg(target->metaObject()->className()));
-        mayNewGame_ = maySeries_ = true;
-        restartPending_ |= loop;
-        Queue();
+        m_mayNewGame = m_maySeries = true;
         QTest::keyClick(target, key);
         break;
       }
-      case Kind::kFocus: {
-        Queue();
-        if (Chance(0.3)) {
-          QWidget* target = KeyTarget();
-          Note(QStringLiteral("Tab"));
-          QTest::keyClick(target, Qt::Key_Tab, Chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
+      case Kind::Focus: {
+        if (chance(0.3)) {
+          QWidget* target = keyTarget();
+          note(QStringLiteral("Tab"));
+          QTest::keyClick(target, Qt::Key_Tab, chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
         } else {
-          QWidget* const targets[] = {ComputerBeginsBox(w), NewGameButton(w), SeriesButton(w),
-                                      IntelligenceFieldOf(w), &w};
-          QWidget* target = targets[Uniform(0, 4)];
-          Note(QStringLiteral("focus %1").arg(target->metaObject()->className()));
+          QWidget* const targets[] = {computerBeginsBox(w), newGameButton(w), seriesButton(w),
+                                      intelligenceField(w), &w};
+          QWidget* target = targets[uniform(0, 4)];
+          note(QStringLiteral("focus %1").arg(target->metaObject()->className()));
           target->setFocus(Qt::OtherFocusReason);
         }
         break;
       }
-      case Kind::kResize: {
+      case Kind::Resize: {
         // The board view gets the width beyond the side panel; tiny views,
         // those whose cells are zero wide (61..66 px) among them, and back.
-        const int r = Uniform(0, 9);
-        const int side = r < 3 ? Uniform(0, 80) : r < 5 ? Uniform(61, 67) : 0;
-        const QSize size = side > 0 || r < 5
-                               ? QSize(kSidePanelWidth + side + Uniform(0, 3) * Uniform(0, 40),
-                                       side + Uniform(0, 3) * Uniform(0, 40))
-                           : r < 7 ? QSize(953, 714)
-                                   : QSize(Uniform(kSidePanelWidth, 1500), Uniform(1, 1000));
-        Note(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
-        Queue();
+        const int r = uniform(0, 9);
+        const int side = r < 3 ? uniform(0, 80) : r < 5 ? uniform(61, 67) : 0;
+        const QSize size = side > 0 || r < 5 ? QSize(layout::kSidePanelWidth + side +
+                                                         uniform(0, 3) * uniform(0, 40),
+                                                     side + uniform(0, 3) * uniform(0, 40))
+                           : r < 7
+                               ? layout::kWindowSize
+                               : QSize(uniform(layout::kSidePanelWidth, 1500), uniform(1, 1000));
+        note(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
         w.resize(size);
         break;
       }
-      case Kind::kHideShow:
-        Queue();
+      case Kind::HideShow:
         if (w.isVisible()) {
-          Note(QStringLiteral("hide"));
+          note(QStringLiteral("hide"));
           w.hide();
         } else {
-          Note(QStringLiteral("show"));
+          note(QStringLiteral("show"));
           w.show();
         }
         break;
-      case Kind::kWait: {
-        // Mostly short; now and then long enough for a couple of ticks.
-        const int ms = Chance(0.9) ? Uniform(0, 5) : Uniform(0, 120);
-        if (Chance(0.5)) {
-          Note(QStringLiteral("qWait %1").arg(ms));
-          pumping_ = true;
+      case Kind::Wait: {
+        // Mostly short; now and then long enough for a reply or two.
+        const int ms = chance(0.9) ? uniform(0, 5) : uniform(0, 120);
+        if (chance(0.5)) {
+          // The event loop runs the window's timers inside this action.
+          note(QStringLiteral("qWait %1").arg(ms));
           QTest::qWait(ms);
-          pumping_ = false;
         } else {
-          // Let the event loop below (the series, if one runs) go on alone.
-          Note(QStringLiteral("pause %1").arg(ms));
-          delay = ms;
+          note(QStringLiteral("pause %1").arg(ms));
+          return ms;
         }
         break;
       }
-      case Kind::kLook:
-        pumping_ = true;
-        Look(loop);
-        pumping_ = false;
-        Queue();
-        break;
+      case Kind::Look: look(); break;
     }
-    Check(loop);
-    // A wait queues its successor only now, so nothing of the storm runs
-    // while it pumps.
-    if (kind == Kind::kWait) Queue(delay);
+    return 0;
   }
 
-  QWidget* KeyTarget() {
+  QWidget* keyTarget() {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() == &f_.window) return focus;
-    if (QWidget* last = f_.window.focusWidget()) return last;
-    return &f_.window;
+    if (focus && focus->window() == &m_f.window) return focus;
+    if (QWidget* last = m_f.window.focusWidget()) return last;
+    return &m_f.window;
   }
 
-  void Type() {
-    QSpinBox* spin = IntelligenceFieldOf(f_.window);
+  void type() {
+    QSpinBox* spin = intelligenceField(m_f.window);
     static const char* const kTexts[] = {"0",   "1",   "5",   "12",  "42", "77", "99",
                                          "100", "101", "150", "999", "-",  "-5", "+3",
                                          "abc", "x9",  " ",   "",    "00", "1e2"};
-    const QString text = QString::fromLatin1(
-        kTexts[Uniform(0, static_cast<int>(std::size(kTexts)) - 1)]);
-    const int how = Uniform(0, 9);
+    const QString typed = QString::fromLatin1(
+        kTexts[uniform(0, static_cast<int>(std::size(kTexts)) - 1)]);
+    const int how = uniform(0, 9);
     if (how < 6) {
-      Note(QStringLiteral("type \"%1\" into an emptied Intelligenz").arg(text));
+      note(QStringLiteral("type \"%1\" into an emptied Intelligenz").arg(typed));
       QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(spin, Qt::Key_Delete);
-      QTest::keyClicks(spin, text);
+      QTest::keyClicks(spin, typed);
     } else if (how < 8) {
-      Note(QStringLiteral("type \"%1\" at the cursor").arg(text));
-      QTest::keyClicks(spin, text);
+      note(QStringLiteral("type \"%1\" at the cursor").arg(typed));
+      QTest::keyClicks(spin, typed);
     } else {
       const Qt::Key keys[] = {Qt::Key_Up,        Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                               Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End};
-      const Qt::Key key = keys[Uniform(0, static_cast<int>(std::size(keys)) - 1)];
-      Note(QStringLiteral("key %1 in Intelligenz").arg(int(key), 0, 16));
+      const Qt::Key key = keys[uniform(0, static_cast<int>(std::size(keys)) - 1)];
+      note(QStringLiteral("key %1 in Intelligenz").arg(int(key), 0, 16));
       QTest::keyClick(spin, key);
     }
   }
 
   // A point in the board view: inside a cell, exactly on a grid line, in
   // the margins or anywhere at all, the view's edges included.
-  void ClickBoard(bool loop) {
-    BoardView* view = BoardViewOf(f_.window);
+  void clickBoard() {
+    BoardView* view = boardView(m_f.window);
     const int w = view->width(), h = view->height();
-    const BoardGeometry g = ComputeGeometry(w, h);
+    const BoardGeometry g = computeGeometry(w, h);
     // Below ~67 px the cell size is zero or negative; aim as if it were 1.
     const int cellSide = std::max(g.cell, 1);
     const auto along = [&](int origin) {
-      return Chance(0.5) ? origin + Uniform(0, 3) * cellSide + Uniform(-1, 1) * Uniform(0, 1)
-                         : origin + Uniform(-cellSide, 4 * cellSide);
+      return chance(0.5) ? origin + uniform(0, 3) * cellSide + uniform(-1, 1) * uniform(0, 1)
+                         : origin + uniform(-cellSide, 4 * cellSide);
     };
     QPoint at;
-    const int r = Uniform(0, 9);
+    const int r = uniform(0, 9);
     if (r < 4 && g.cell > 2) {
-      at = QPoint(g.left + Uniform(0, 2) * g.cell + Uniform(1, g.cell - 2),
-                  g.top + Uniform(0, 2) * g.cell + Uniform(1, g.cell - 2));
+      at = QPoint(g.left + uniform(0, 2) * g.cell + uniform(1, g.cell - 2),
+                  g.top + uniform(0, 2) * g.cell + uniform(1, g.cell - 2));
     } else if (r < 7) {
       at = QPoint(along(g.left), along(g.top));
     } else {
-      at = QPoint(Uniform(-2, std::max(0, w + 1)), Uniform(-2, std::max(0, h + 1)));
+      at = QPoint(uniform(-2, std::max(0, w + 1)), uniform(-2, std::max(0, h + 1)));
     }
     // QTest clicks the centre when given the null point.
     if (at.isNull()) at.setY(1);
-    const Qt::MouseButton button = Chance(0.85)  ? Qt::LeftButton
-                                   : Chance(0.5) ? Qt::RightButton
+    const Qt::MouseButton button = chance(0.85)  ? Qt::LeftButton
+                                   : chance(0.5) ? Qt::RightButton
                                                  : Qt::MiddleButton;
-    const Qt::KeyboardModifiers mods = Chance(0.9) ? Qt::NoModifier : Qt::ShiftModifier;
-    Note(QStringLiteral("click board %1,%2 in %3x%4").arg(at.x()).arg(at.y()).arg(w).arg(h));
+    const Qt::KeyboardModifiers mods = chance(0.9) ? Qt::NoModifier : Qt::ShiftModifier;
+    note(QStringLiteral("click board %1,%2 in %3x%4").arg(at.x()).arg(at.y()).arg(w).arg(h));
 
-    const GameState before = f_.state();
+    const GameState before = m_f.state();
     QTest::mouseClick(view, button, mods, at);
-    const GameState& after = f_.state();
+    const GameState& after = m_f.state();
 
     // What the click can have done, judged from the point alone.
     int changed = 0, cell = -1;
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < kCellCount; ++i)
       if (after.board[i] != before.board[i]) ++changed, cell = i;
-    if (!before.gameActive || loop) {
-      if (after.board != before.board || after.computerToMove != before.computerToMove)
-        return Fail(
-            QStringLiteral("a click outside an interactive game changed %1 into %2")
-                .arg(QString::fromStdString(before.board), QString::fromStdString(after.board)));
+    if (!inGame(before.phase)) {
+      if (after.board != before.board || after.phase != before.phase)
+        return fail(QStringLiteral("a click outside an interactive game changed %1 into %2")
+                        .arg(text(before.board), text(after.board)));
       return;
     }
-    if (changed > 1) return Fail(QStringLiteral("one click changed %1 cells").arg(changed));
+    if (changed > 1) return fail(QStringLiteral("one click changed %1 cells").arg(changed));
     if (changed == 1) {
-      const char mark = before.computerToMove ? kCircle : kCross;
-      if (before.board[cell] != kEmpty || after.board[cell] != mark)
-        return Fail(
-            QStringLiteral("the click wrote '%1' into cell %2 of %3; the side to move is '%4'")
-                .arg(after.board[cell])
-                .arg(cell + 1)
-                .arg(QString::fromStdString(before.board))
-                .arg(mark));
-      if (after.computerToMove == before.computerToMove)
-        return Fail(QStringLiteral("a mark was placed but the move was not handed over"));
-    } else if (after.computerToMove != before.computerToMove) {
-      return Fail(QStringLiteral("nothing was placed but the move changed hands"));
+      const Mark mark = before.phase == Phase::CircleToMove ? Mark::Circle : Mark::Cross;
+      if (before.board[cell] != Mark::Empty || after.board[cell] != mark)
+        return fail(QStringLiteral("the click changed cell %1 of %2 into %3; %4")
+                        .arg(cell + 1)
+                        .arg(text(before.board), text(after.board), phaseName(before.phase)));
+      if (after.phase == before.phase)
+        return fail(QStringLiteral("a mark was placed but the move was not handed over"));
+    } else if (after.phase != before.phase) {
+      return fail(QStringLiteral("nothing was placed but the move changed hands"));
     }
-    const int inCol = g.cell > 0 ? (at.x() - g.left) : -1;
+    const int inColumn = g.cell > 0 ? (at.x() - g.left) : -1;
     const int inRow = g.cell > 0 ? (at.y() - g.top) : -1;
-    const bool inside = g.cell > 2 && inCol > 0 && inRow > 0 && inCol < 3 * g.cell &&
-                        inRow < 3 * g.cell && inCol % g.cell != 0 && inRow % g.cell != 0;
+    const bool inside = g.cell > 2 && inColumn > 0 && inRow > 0 && inColumn < 3 * g.cell &&
+                        inRow < 3 * g.cell && inColumn % g.cell != 0 && inRow % g.cell != 0;
     const bool farOut = g.cell <= 0 || at.x() < g.left - g.cell || at.y() < g.top - g.cell ||
                         at.x() >= g.left + 4 * g.cell || at.y() >= g.top + 4 * g.cell;
     if (inside) {
-      const int expected = inCol / g.cell * 3 + inRow / g.cell;
-      if (before.board[expected] == kEmpty && cell != expected)
-        return Fail(
+      const int expected = cellIndex(inColumn / g.cell, inRow / g.cell);
+      if (before.board[expected] == Mark::Empty && cell != expected)
+        return fail(
             QStringLiteral("a click inside empty cell %1 did not mark it").arg(expected + 1));
-      if (before.board[expected] != kEmpty && changed != 0)
-        return Fail(QStringLiteral("a click on taken cell %1 marked cell %2")
+      if (before.board[expected] != Mark::Empty && changed != 0)
+        return fail(QStringLiteral("a click on taken cell %1 marked cell %2")
                         .arg(expected + 1)
                         .arg(cell + 1));
     } else if (farOut && changed != 0) {
-      return Fail(QStringLiteral("a click far outside the grid marked cell %1").arg(cell + 1));
+      return fail(QStringLiteral("a click far outside the grid marked cell %1").arg(cell + 1));
     }
   }
 
   // What the screen shows of the board, at a quiet moment of an
   // interactive game: every change of the board must have reached it.
-  void Look(bool loop) {
-    MainWindow& w = f_.window;
-    const GameState& s = f_.state();
-    const bool interactive = s.gameActive || !s.resultText.empty();
-    if (loop || !w.isVisible() || !interactive || BoardViewOf(w)->width() <= 0 ||
-        BoardViewOf(w)->height() <= 0)
+  void look() {
+    MainWindow& w = m_f.window;
+    const bool interactive = inGame(m_f.state().phase) || m_f.state().result != Result::Open;
+    if (!w.isVisible() || !interactive || boardView(w)->width() <= 0 || boardView(w)->height() <= 0)
       return;
-    Note(QStringLiteral("look at the board"));
+    note(QStringLiteral("look at the board"));
     if (!QTest::qWaitForWindowExposed(&w))
-      return Fail(QStringLiteral("the shown window is not exposed"));
-    // Paint what is pending without letting a tick move in between.
-    const bool timer = TurnTimerOf(w)->isActive();
-    TurnTimerOf(w)->stop();
-    const QImage shown = SettledBoardOnScreen(w);
-    if (timer) TurnTimerOf(w)->start();
-    const QImage expected = RenderBoard(BoardViewOf(w)->size(), shown.devicePixelRatio(), s.board);
-    ++looks_;
-    const int worst = WorstChannel(shown, expected);
+      return fail(QStringLiteral("the shown window is not exposed"));
+    // Waiting for the exposure may have let a reply in.
+    const Board board = m_f.state().board;
+    const QImage shown = settledBoardOnScreen(w);
+    if (m_f.state().board != board)
+      return fail(QStringLiteral("the board changed while only paints were delivered"));
+    const QImage expected = renderBoard(boardView(w)->size(), shown.devicePixelRatio(), board);
+    ++m_looks;
+    const int worst = worstChannel(shown, expected);
     if (worst > 3)
-      Fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
-               .arg(QString::fromStdString(s.board))
+      fail(QStringLiteral("the board view shows something else than %1 (off by %2)")
+               .arg(text(board))
                .arg(worst));
   }
 
-  void Check(bool loop) {
-    if (!failure_.isEmpty()) return;
-    const Snapshot now = Snap(loop);
-    const GameState& n = now.s;
-    const GameState& p = prev_.s;
-    const MainWindow& w = f_.window;
-    const QString why = Violation(now, mayNewGame_, maySeries_);
+  void check() {
+    if (!m_failure.isEmpty()) return;
+    const Snapshot now = snap();
+    const QString why = violation(now);
     if (!why.isEmpty()) {
-      Fail(why +
-           QStringLiteral(
-               "\n  before: %1 %2+%3+%4 \"%5\" active=%6 idle=%7 running=%8"
-               "\n  now:    %9 %10+%11+%12 \"%13\" active=%14 idle=%15 running=%16 caption=%17")
-               .arg(QString::fromStdString(p.board))
-               .arg(p.crossWins)
-               .arg(p.draws)
-               .arg(p.circleWins)
-               .arg(QString::fromStdString(p.resultText))
-               .arg(p.gameActive)
-               .arg(p.seriesIdle)
-               .arg(p.seriesRunning)
-               .arg(QString::fromStdString(n.board))
-               .arg(n.crossWins)
-               .arg(n.draws)
-               .arg(n.circleWins)
-               .arg(QString::fromStdString(n.resultText))
-               .arg(n.gameActive)
-               .arg(n.seriesIdle)
-               .arg(n.seriesRunning)
-               .arg(SeriesButton(w)->text()));
+      fail(why +
+           QStringLiteral("\n  before: %1\n  now:    %2").arg(describe(m_prev), describe(now)));
       return;
     }
-    const GameState& s = now.s;
-    if (p.resultText.empty() && !s.resultText.empty()) ++results_;
-    if (!loop || (restartPending_ && (s.crossWins < p.crossWins || s.circleWins < p.circleWins ||
-                                      s.draws < p.draws || (p.seriesIdle && !s.seriesIdle))))
-      restartPending_ = false;
-    prev_ = now;
-    mayNewGame_ = maySeries_ = false;
+    if (m_prev.s.result == Result::Open && now.s.result != Result::Open) ++m_results;
+    m_prev = now;
+    m_mayNewGame = m_maySeries = false;
   }
 
-  QString Violation(const Snapshot& now, bool mayNewGame, bool maySeries) const {
-    const MainWindow& w = f_.window;
-    const GameState& n = now.s;
-    const GameState& p = prev_.s;
-    const bool loop = now.loop;
-    const QString board = QString::fromStdString(n.board);
+  static QString describe(const Snapshot& snapshot) {
+    const GameState& s = snapshot.s;
+    return QStringLiteral("%1 %2, %3+%4+%5 \"%6\" queued %7, caption \"%8\", timers %9%10%11")
+        .arg(text(s.board), phaseName(s.phase))
+        .arg(s.score.crossWins)
+        .arg(s.score.draws)
+        .arg(s.score.circleWins)
+        .arg(snapshot.result)
+        .arg(static_cast<int>(s.queued))
+        .arg(snapshot.caption)
+        .arg(snapshot.replyTimer ? "reply " : "")
+        .arg(snapshot.seriesTimer ? "series " : "")
+        .arg(snapshot.clockTimer ? "clock" : "");
+  }
 
-    if (!IsWellFormed(n.board)) return QStringLiteral("malformed board \"%1\"").arg(board);
-    if (n.resultText != "" && n.resultText != kTextCrossWins && n.resultText != kTextCircleWins &&
-        n.resultText != kTextDraw)
-      return QStringLiteral("unknown result text");
-    if (ResultLabel(w)->text() != QString::fromStdString(n.resultText))
-      return QStringLiteral("the result label shows \"%1\", not the result")
-          .arg(ResultLabel(w)->text());
-    if (n.gameActive != TurnTimerOf(w)->isActive())
-      return QStringLiteral("gameActive %1 but the timer %2")
-          .arg(n.gameActive)
-          .arg(TurnTimerOf(w)->isActive());
-    if (n.seriesRunning != loop)
-      return QStringLiteral("seriesRunning is %1 while a series loop %2 on the stack")
-          .arg(n.seriesRunning)
-          .arg(loop ? "is" : "is not");
-    if (!n.seriesIdle && !loop) return QStringLiteral("seriesIdle is false with no series loop");
-    if (!loop && SeriesButton(w)->text() != kSeriesCaption)
-      return QStringLiteral("the series button reads \"%1\" with no series loop")
-          .arg(SeriesButton(w)->text());
-    if (loop && !n.seriesIdle && SeriesButton(w)->text() != kStopCaption)
-      return QStringLiteral("a running series without \"Abbruch\"");
-    if (n.crossWins < 0 || n.circleWins < 0 || n.draws < 0 || n.draws > kSeriesDrawLimit)
+  QString violation(const Snapshot& now) const {
+    const GameState& n = now.s;
+    const GameState& p = m_prev.s;
+    const QString board = text(n.board);
+
+    // What the window shows and runs follows the game's phase.
+    if (now.result != labelText(n.result))
+      return QStringLiteral("the result label shows \"%1\", not the result").arg(now.result);
+    if (now.replyTimer != (n.phase == Phase::CircleToMove))
+      return QStringLiteral("the reply timer is %1 while the game is %2")
+          .arg(now.replyTimer ? "on" : "off", phaseName(n.phase));
+    if (now.clockTimer != inGame(n.phase))
+      return QStringLiteral("the clock timer is %1 while the game is %2")
+          .arg(now.clockTimer ? "on" : "off", phaseName(n.phase));
+    if (now.seriesTimer != inSeries(n.phase))
+      return QStringLiteral("the series timer is %1 while the game is %2")
+          .arg(now.seriesTimer ? "on" : "off", phaseName(n.phase));
+    if (now.caption != (n.phase == Phase::Series ? kStopCaption : kSeriesCaption))
+      return QStringLiteral("the series button reads \"%1\" while the game is %2")
+          .arg(now.caption, phaseName(n.phase));
+    // A new game or series asked for waits only for a stopping series.
+    if (n.queued != Request::None && n.phase != Phase::SeriesStopping)
+      return QStringLiteral("a request waits while no series is stopping");
+    if (n.score.crossWins < 0 || n.score.circleWins < 0 || n.score.draws < 0 ||
+        n.score.draws > kSeriesDrawLimit)
       return QStringLiteral("counters out of range");
     // The computer plays with what the field shows, committed or not, in
     // range or not; text that is no number reads 0.
-    const int intelligence = const_cast<MainWindow&>(w).Intelligence();
+    const auto* field = find<IntelligenceField>(m_f.window, "intelligenceField");
     bool isNumber = false;
-    const int shown = IntelligenceFieldOf(w)->locale().toInt(
-        IntelligenceFieldOf(w)->cleanText().trimmed(), &isNumber);
-    if (intelligence != (isNumber ? shown : 0))
+    const int shown = field->locale().toInt(field->cleanText().trimmed(), &isNumber);
+    if (field->typedValue() != (isNumber ? shown : 0))
       return QStringLiteral("intelligence %1 from \"%2\"")
-          .arg(intelligence)
-          .arg(IntelligenceFieldOf(w)->text());
+          .arg(field->typedValue())
+          .arg(field->text());
 
-    const int crosses = Count(n.board, kCross), circles = Count(n.board, kCircle);
-    if (loop) {
-      // The series pumps after each pair of moves and after each game,
-      // which the circle ends on the full board.
-      if (n.gameActive) return QStringLiteral("an interactive game runs inside the series loop");
-      if (!n.resultText.empty()) return QStringLiteral("a result text during a series");
-      if (circles - crosses != 0 && !(circles - crosses == 1 && !HasEmptyCell(n.board)))
-        return QStringLiteral("series board %1 is no pause of the series").arg(board);
+    const int crosses = count(n.board, Mark::Cross), circles = count(n.board, Mark::Circle);
+    if (inSeries(n.phase)) {
+      // Each series step plays the circle and the cross's reply, or the
+      // circle that fills the board.
+      if (n.result != Result::Open) return QStringLiteral("a result text during a series");
+      if (circles != crosses && !(circles == crosses + 1 && !hasEmptyCell(n.board)))
+        return QStringLiteral("series board %1 is no step of the series").arg(board);
     } else {
       if (std::abs(crosses - circles) > 1)
         return QStringLiteral("interactive board %1 with %2 crosses and %3 circles")
             .arg(board)
             .arg(crosses)
             .arg(circles);
-      if (n.gameActive) {
-        if (!n.resultText.empty()) return QStringLiteral("a result text in a running game");
-        if (BoardResult(n.board) != Result::kOpen)
+      if (inGame(n.phase)) {
+        if (n.result != Result::Open) return QStringLiteral("a result text in a running game");
+        if (boardResult(n.board) != Result::Open)
           return QStringLiteral("finished board %1 still in play").arg(board);
-        if ((crosses > circles && !n.computerToMove) || (circles > crosses && n.computerToMove))
+        if ((crosses > circles && n.phase != Phase::CircleToMove) ||
+            (circles > crosses && n.phase != Phase::CrossToMove))
           return QStringLiteral("board %1 with the wrong side to move").arg(board);
-      } else if (!n.resultText.empty()) {
-        if (n.resultText != ResultTextOf(n.board))
-          return QStringLiteral("result \"%1\" on board %2")
-              .arg(QString::fromStdString(n.resultText), board);
-      } else if (HasEmptyCell(n.board)) {
+      } else if (n.result != Result::Open) {
+        if (n.result != boardResult(n.board))
+          return QStringLiteral("result \"%1\" on board %2").arg(now.result, board);
+      } else if (hasEmptyCell(n.board)) {
         // No game and no result: only a series leaves that, on a full board.
         return QStringLiteral("no game, no result, and board %1 is not a series' end").arg(board);
       }
     }
 
-    // Between this check and the last one.
-    // A click for a series while a stopped one finishes its game starts
-    // the new series once the old loop has returned, within the same stack.
-    const bool restarted = (p.seriesIdle && !n.seriesIdle && prev_.loop && loop) ||
-                           (restartPending_ && loop);
-    if (!maySeries && !restarted &&
-        (n.crossWins < p.crossWins || n.circleWins < p.circleWins || n.draws < p.draws))
+    // Between this check and the last one. A series asked for while the
+    // last one stopped starts from zero once that one has ended.
+    const bool restart = m_maySeries || p.queued == Request::Series;
+    // Nor is what was asked for lost when the stopped series ends.
+    if (inSeries(p.phase) && !inSeries(n.phase)) {
+      if (p.queued == Request::NewGame && !inGame(n.phase))
+        return QStringLiteral("the new game asked for during the series' stop never began");
+      if (p.queued == Request::Series)
+        return QStringLiteral("the series asked for during the last one's stop never began");
+    }
+    if (!restart && (n.score.crossWins < p.score.crossWins ||
+                     n.score.circleWins < p.score.circleWins || n.score.draws < p.score.draws))
       return QStringLiteral("a counter went down without a series start");
-    if (!prev_.loop && !loop && !maySeries) {
+    if (inSeries(p.phase) && !restart) {
+      // A series game is played out and counted once, one step after the
+      // other; a stopped series ends on its counted game.
+      const int counted = gamesCounted(n) - gamesCounted(p);
+      if (counted < 0 || counted > 1)
+        return QStringLiteral("%1 series games counted in one step").arg(counted);
+      if (inSeries(n.phase) && hasEmptyCell(p.board)) {
+        for (int i = 0; i < kCellCount; ++i)
+          if (p.board[i] != Mark::Empty && n.board[i] != p.board[i])
+            return QStringLiteral("the series game on %1 broke off into %2")
+                .arg(text(p.board), board);
+        if (counted != (hasEmptyCell(n.board) ? 0 : 1))
+          return QStringLiteral("a series game counted %1 times").arg(counted);
+      }
+      if (!inSeries(n.phase)) {
+        if (p.phase != Phase::SeriesStopping && n.score.draws != kSeriesDrawLimit)
+          return QStringLiteral("a series ended without a stop");
+        // Stopped in a game, it ends once that game is counted; stopped
+        // between two games, it ends before another begins.
+        if (counted != (hasEmptyCell(p.board) ? 1 : 0))
+          return QStringLiteral("a series stopped on %1 ended with %2 more games counted")
+              .arg(text(p.board))
+              .arg(counted);
+        if (n.phase == Phase::Over && hasEmptyCell(n.board))
+          return QStringLiteral("a series ended on the unfinished board %1").arg(board);
+        if (inGame(n.phase) && (p.queued != Request::NewGame || n.board != kEmptyBoard))
+          return QStringLiteral("after the series a game %1 began on %2")
+              .arg(p.queued == Request::NewGame ? "asked for" : "nobody asked for", board);
+      }
+    }
+    if (!inSeries(p.phase) && !inSeries(n.phase) && !m_maySeries) {
       // Interactive play: each result shown is counted once, by its kind.
-      const bool shown = p.resultText.empty() && !n.resultText.empty();
-      const int crossDelta = n.crossWins - p.crossWins, drawDelta = n.draws - p.draws,
-                circleDelta = n.circleWins - p.circleWins;
-      const int wantCross = shown && n.resultText == kTextCrossWins;
-      const int wantDraw = shown && n.resultText == kTextDraw;
-      const int wantCircle = shown && n.resultText == kTextCircleWins;
+      const bool shownNow = p.result == Result::Open && n.result != Result::Open;
+      const int crossDelta = n.score.crossWins - p.score.crossWins;
+      const int drawDelta = n.score.draws - p.score.draws;
+      const int circleDelta = n.score.circleWins - p.score.circleWins;
+      const int wantCross = shownNow && n.result == Result::CrossWin;
+      const int wantDraw = shownNow && n.result == Result::Draw;
+      const int wantCircle = shownNow && n.result == Result::CircleWin;
       if (crossDelta != wantCross || drawDelta != wantDraw || circleDelta != wantCircle)
         return QStringLiteral("counters moved by %1/%2/%3 for \"%4\" after \"%5\"")
             .arg(crossDelta)
             .arg(drawDelta)
             .arg(circleDelta)
-            .arg(QString::fromStdString(n.resultText), QString::fromStdString(p.resultText));
-      if (!mayNewGame) {
+            .arg(now.result, m_prev.result);
+      if (!m_mayNewGame) {
         // Without a button nothing restarts: marks stay, results stay, and a
         // game over stays over with its clock standing still.
-        for (int i = 0; i < 9; ++i)
-          if (p.board[i] != kEmpty && n.board[i] != p.board[i])
+        for (int i = 0; i < kCellCount; ++i)
+          if (p.board[i] != Mark::Empty && n.board[i] != p.board[i])
             return QStringLiteral("board %1 became %2 without a new game")
-                .arg(QString::fromStdString(p.board), board);
-        if (n.gameActive && !p.gameActive) return QStringLiteral("a game started by itself");
-        if (!p.resultText.empty() && n.resultText != p.resultText)
+                .arg(text(p.board), board);
+        if (inGame(n.phase) && !inGame(p.phase)) return QStringLiteral("a game started by itself");
+        if (p.result != Result::Open && n.result != p.result)
           return QStringLiteral("the result changed without a new game");
-        if (!p.gameActive && (n.board != p.board || now.clock != prev_.clock))
+        if (!inGame(p.phase) && (n.board != p.board || now.clock != m_prev.clock))
           return QStringLiteral("a finished game moved on");
       }
     }
     return {};
   }
 
-  WindowFixture& f_;
-  std::uint32_t seed_;
-  long budget_;
-  std::mt19937 rng_;
-  QEventLoop loop_;
-  long sent_ = 0;
-  int depth_ = 0;
-  bool pumping_ = false;  // the step on top waits in its own event pumping
-  int nestedSteps_ = 0;
-  int seriesStarted_ = 0;
-  int looks_ = 0;
-  int results_ = 0;
-  bool finished_ = false;
-  bool mayNewGame_ = false;
-  bool maySeries_ = false;
-  bool restartPending_ = false;
-  Snapshot prev_;
-  QString failure_;
-  std::deque<QString> history_;
+  WindowFixture& m_f;
+  std::uint32_t m_seed;
+  long m_budget;
+  std::mt19937 m_rng;
+  QEventLoop m_loop;
+  long m_sent = 0;
+  // Storm steps while the current series runs unstopped.
+  int m_seriesSteps = 0;
+  int m_quietSteps = 0;
+  int m_seriesStarted = 0;
+  int m_looks = 0;
+  int m_results = 0;
+  bool m_mayNewGame = false;
+  bool m_maySeries = false;
+  Snapshot m_prev;
+  QString m_failure;
+  std::deque<QString> m_history;
 };
 
 }  // namespace
@@ -658,21 +677,21 @@ class StormTest : public QObject {
   Q_OBJECT
  private slots:
   void randomActionsKeepTheGameConsistent() {
-    const std::uint32_t seed = StormSeed();
-    const long events = StormEvents();
+    const std::uint32_t seed = stormSeed();
+    const long events = stormEvents();
     WindowFixture f(seed);
     f.window.activateWindow();
     Storm storm(f, seed, events);
-    storm.Run();
+    storm.run();
     qInfo(
         "storm seed %u: %ld events, %d games won or drawn, %d series started, %d looks at the "
         "board",
-        seed, storm.Sent(), storm.Results(), storm.SeriesStarted(), storm.Looks());
-    if (!storm.Failure().isEmpty()) qWarning("%s", qPrintable(storm.Failure()));
-    QVERIFY2(storm.Failure().isEmpty(), "the storm broke an invariant, see above");
-    QCOMPARE(storm.Sent(), events);
-    QVERIFY(!f.state().seriesRunning);
-    QVERIFY(f.state().seriesIdle);
+        seed, storm.sent(), storm.results(), storm.seriesStarted(), storm.looks());
+    if (!storm.failure().isEmpty()) qWarning("%s", qPrintable(storm.failure()));
+    QVERIFY2(storm.failure().isEmpty(), "the storm broke an invariant, see above");
+    QCOMPARE(storm.sent(), events);
+    QVERIFY(!f.window.game().isSeriesRunning());
+    QVERIFY(!seriesTimer(f.window)->isActive());
   }
 
   // Found by the storm: a series ends on the circle's move that fills the
@@ -682,23 +701,22 @@ class StormTest : public QObject {
   // last requested drawing, left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
     WindowFixture f(7);
-    IntelligenceFieldOf(f.window)->setValue(100);
-    QMetaObject::invokeMethod(
-        &f.window, [&] { QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton); },
-        Qt::QueuedConnection);
-    QTest::mouseClick(SeriesButton(f.window), Qt::LeftButton);  // returns once stopped
-    QVERIFY(!f.state().seriesRunning);
-    QVERIFY(!HasEmptyCell(f.state().board));
+    intelligenceField(f.window)->setValue(100);
+    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
+    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !f.window.game().isSeriesRunning(); }));
+    QVERIFY(!hasEmptyCell(f.state().board));
     f.window.hide();
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    SettledBoardOnScreen(f.window);
-    QTest::mouseClick(NewGameButton(f.window), Qt::LeftButton);
+    settledBoardOnScreen(f.window);
+    QTest::mouseClick(newGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
-    QVERIFY(!f.state().computerToMove);  // no tick changes the board now
-    const QImage empty = RenderBoard(BoardViewOf(f.window)->size(), f.window.devicePixelRatioF(),
+    // The cross is to move: no reply changes the board now.
+    QCOMPARE(f.state().phase, Phase::CrossToMove);
+    const QImage empty = renderBoard(boardView(f.window)->size(), f.window.devicePixelRatioF(),
                                      kEmptyBoard);
-    QTRY_VERIFY2(WorstChannel(SettledBoardOnScreen(f.window), empty) <= 3,
+    QTRY_VERIFY2(worstChannel(settledBoardOnScreen(f.window), empty) <= 3,
                  "a mark of the series stays on the new game's board");
   }
 
@@ -716,7 +734,7 @@ class StormTest : public QObject {
   }
   void closingEndsTheEventLoop() {
     QFETCH(int, moment);
-    const std::uint32_t seed = StormSeed() + static_cast<std::uint32_t>(moment);
+    const std::uint32_t seed = stormSeed() + static_cast<std::uint32_t>(moment);
     std::mt19937 rng(seed);
     const auto uniform = [&](int lo, int hi) {
       return std::uniform_int_distribution<int>(lo, hi)(rng);
@@ -724,21 +742,21 @@ class StormTest : public QObject {
     for (int round = 0; round < 6; ++round) {
       WindowFixture f(seed + static_cast<std::uint32_t>(round));
       MainWindow& w = f.window;
-      IntelligenceFieldOf(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
+      intelligenceField(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
       const QString where = QStringLiteral("seed %1, round %2").arg(seed).arg(round);
 
-      // If the loop does not return within a second of the close, stop
-      // the series by force so the test can report instead of hanging.
+      // If the loop does not return within a second of the close, this
+      // ends it, so the test reports instead of hanging.
       bool watchdogFired = false;
       QTimer watchdog;
       watchdog.setSingleShot(true);
       watchdog.setInterval(1000);
       QObject::connect(&watchdog, &QTimer::timeout, [&] {
         watchdogFired = true;
-        w.game().Close();
         QCoreApplication::exit(2);
       });
       GameState atClose;
+      bool closedAsMeant = true;
       const auto close = [&] {
         atClose = f.state();
         watchdog.start();
@@ -748,22 +766,21 @@ class StormTest : public QObject {
       const int delay = uniform(0, 40);
       if (moment == 0) {
         QTimer::singleShot(0, &w, [&] {
-          for (int i = uniform(0, 3); i > 0; --i) f.ClickCell(uniform(1, 9));
+          for (int i = uniform(0, 3); i > 0; --i) f.clickCell(uniform(1, 9));
         });
         QTimer::singleShot(delay, &w, close);
       } else {
-        QTimer::singleShot(0, &w, [&] { QTest::mouseClick(SeriesButton(w), Qt::LeftButton); });
+        QTimer::singleShot(0, &w, [&] { QTest::mouseClick(seriesButton(w), Qt::LeftButton); });
         QTimer::singleShot(delay, &w, [&] {
           if (moment >= 2) {
-            QTest::mouseClick(uniform(0, 1) ? SeriesButton(w) : NewGameButton(w), Qt::LeftButton);
-            if (moment == 3) QTest::mouseClick(NewGameButton(w), Qt::LeftButton);
-            if (moment == 4) QTest::mouseClick(SeriesButton(w), Qt::LeftButton);
+            QTest::mouseClick(uniform(0, 1) ? seriesButton(w) : newGameButton(w), Qt::LeftButton);
+            if (moment == 3) QTest::mouseClick(newGameButton(w), Qt::LeftButton);
+            if (moment == 4) QTest::mouseClick(seriesButton(w), Qt::LeftButton);
           }
           // Closed in the same pause or in one of the next ones.
           if (uniform(0, 1)) {
             close();
-            QVERIFY2(atClose.seriesRunning && atClose.seriesIdle == (moment >= 2),
-                     "closed at another moment than meant");
+            closedAsMeant = atClose.phase == (moment >= 2 ? Phase::SeriesStopping : Phase::Series);
           } else {
             QMetaObject::invokeMethod(&w, close, Qt::QueuedConnection);
           }
@@ -773,30 +790,30 @@ class StormTest : public QObject {
 
       QVERIFY2(!watchdogFired,
                qPrintable(where + ": the event loop did not return after the close"));
-      if (moment == 1) QVERIFY2(atClose.seriesRunning && !atClose.seriesIdle, qPrintable(where));
+      QVERIFY2(closedAsMeant, qPrintable(where + ": closed at another moment than meant"));
+      if (moment == 1) QVERIFY2(atClose.phase == Phase::Series, qPrintable(where));
       if (moment == 0)
-        QVERIFY2(atClose.gameActive || !atClose.resultText.empty(), qPrintable(where));
+        QVERIFY2(inGame(atClose.phase) || atClose.result != Result::Open, qPrintable(where));
       QCOMPARE(code, 0);
       QVERIFY2(w.isHidden(), qPrintable(where));
-      // What the loop left pending must not start anything either.
+      // What the loop left pending must not start anything either: no
+      // series step, no reply, no clock.
       QCoreApplication::sendPostedEvents();
       QCoreApplication::processEvents();
+      QVERIFY2(!seriesTimer(w)->isActive(), qPrintable(where));
+      QVERIFY2(!replyTimer(w)->isActive(), qPrintable(where));
+      QVERIFY2(!clockTimer(w)->isActive(), qPrintable(where));
       const GameState& s = f.state();
-      QVERIFY2(!s.seriesRunning, qPrintable(where));
-      QVERIFY2(s.seriesIdle, qPrintable(where));
-      QVERIFY2(!s.gameActive, qPrintable(where));
-      QVERIFY2(!TurnTimerOf(w)->isActive(), qPrintable(where));
-      QVERIFY2(s.deferred == Deferred::kNone, qPrintable(where));
-      QVERIFY2(IsWellFormed(s.board), qPrintable(where));
-      // The series finished the game it was in and started no other; a
-      // series that ignored the close would have run on to its draw limit.
-      const auto games = [](const GameState& g) { return g.crossWins + g.draws + g.circleWins; };
-      QVERIFY2(s.crossWins >= atClose.crossWins && s.draws >= atClose.draws &&
-                   s.circleWins >= atClose.circleWins && games(s) - games(atClose) <= 1,
+      // A series that ignored the close would have run on to its draw
+      // limit.
+      QVERIFY2(s.score.crossWins >= atClose.score.crossWins &&
+                   s.score.draws >= atClose.score.draws &&
+                   s.score.circleWins >= atClose.score.circleWins &&
+                   gamesCounted(s) - gamesCounted(atClose) <= 1,
                qPrintable(QStringLiteral("%1: %2 games at the close, %3 after it")
                               .arg(where)
-                              .arg(games(atClose))
-                              .arg(games(s))));
+                              .arg(gamesCounted(atClose))
+                              .arg(gamesCounted(s))));
     }
   }
 };

@@ -47,6 +47,7 @@ class MainWindow final : public QWidget {
   void setUpPosition(const Board& board, Phase phase);
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +100,8 @@ class MainWindow final : public QWidget {
   // How long the current game has run.
   QElapsedTimer m_gameTime;
   bool m_shown = false;
+  // The window's paints are under way, which a close must not cut short.
+  bool m_painting = false;
 };
 
 // The help text the side panel shows.

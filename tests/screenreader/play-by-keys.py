@@ -142,11 +142,6 @@ def run(app_process):
     if frame.getRole() != pyatspi.ROLE_FRAME or frame.name != TITLE:
         fail("the top level is a %s named %r, not a frame %r" % (frame.getRoleName(), frame.name, TITLE))
 
-    # The hidden opening book is nowhere in the tree.
-    for node, _ in walk(frame):
-        if node.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_ITEM) or node.name == "Eröffnungsbuch":
-            fail("a hidden %s %r is in the tree" % (node.getRoleName(), node.name))
-
     # The board is a table of three rows and columns; the cells run down
     # the columns, so cell 2 is below cell 1 and cell 4 right of it.
     board = find(frame, pyatspi.ROLE_TABLE, "Spielfeld")

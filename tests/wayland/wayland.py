@@ -13,7 +13,11 @@ desktop, starts PROGRAM on Qt's Wayland platform and checks that
   - a click on the centre cell shows the cross there and then the circle the
     computer answers with, again as rendered offscreen;
   - when the compositor closes the window (xdg_toplevel.close), the program
-    exits with status 0.
+    exits with status 0;
+  - started again, with a click on "Computer gegen Computer" the board on
+    screen changes from position to position as the series plays, and a
+    close by the compositor while the series runs ends the program with
+    status 0 as well.
 
 Usage: wayland.py PROGRAM BOARD_TOOL WESTON_MODULE [FAILURE_DIR]
 WESTON_MODULE is NOT-BUILT where libweston was missing at configure time.
@@ -37,8 +41,13 @@ from window_layout import Layout  # noqa: E402
 SKIP = 77
 TITLE = "Tic-Tac-Toe"
 SCREEN = (1280, 1024)
-PANEL_WIDTH = Layout().panel_width  # the side panel; the board view fills the rest
+LAYOUT = Layout()
+PANEL_WIDTH = LAYOUT.panel_width  # the side panel; the board view fills the rest
+SERIES = LAYOUT.rect("seriesButton")  # "Computer gegen Computer", in the window
 CENTRE = 5
+# The series shows a new position after every pair of moves; its board on
+# screen must change this often before the window is closed.
+SERIES_CHANGES = 3
 START_LIMIT = 30.0  # generous for the sanitizer build
 PAINT_LIMIT = 20.0
 EXIT_LIMIT = 10.0
@@ -154,7 +163,7 @@ class Test:
     self.workdir = workdir
     self.failure_dir = failure_dir
     self.proc = None
-    self.log_path = os.path.join(workdir, "program.log")
+    self.log_path = None
     self.shots = 0
     self.figures = []
 
@@ -165,7 +174,8 @@ class Test:
     except OSError:
       return ""
 
-  def start(self):
+  def start(self, name):
+    self.log_path = os.path.join(self.workdir, name + ".log")
     env = dict(self.weston.env(), WAYLAND_DISPLAY=self.weston.socket_name,
                QT_QPA_PLATFORM="wayland", LANG="de_DE.UTF-8",
                # weston draws no title bars, so Qt would draw its own into
@@ -269,9 +279,61 @@ class Test:
         raise Failure("the program reported %r:\n%s" % (mark, self.output()))
     return took
 
+  def board_pixels(self):
+    """The board view's pixels in a screenshot now, as bytes."""
+    if not self.locate():
+      raise Failure("the window %r went away during the series" % TITLE)
+    shot = os.path.join(self.workdir, "series.ppm")
+    self.weston.ask("shot " + shot)
+    self.shots += 1
+    with open(shot, "rb") as f:
+      data = f.read()
+    # A binary PPM: "P6", width, height and the maximum value, each
+    # followed by one whitespace byte, then three bytes a pixel.
+    fields, at = [], 0
+    while len(fields) < 4:
+      while data[at:at + 1].isspace():
+        at += 1
+      end = at
+      while not data[end:end + 1].isspace():
+        end += 1
+      fields.append(data[at:end])
+      at = end
+    at += 1
+    if fields[0] != b"P6":
+      raise Failure("weston's screenshot is no binary PPM")
+    width = int(fields[1])
+    x, y, w, h = self.board
+    return b"".join(data[at + 3 * ((y + row) * width + x):at + 3 * ((y + row) * width + x + w)]
+                    for row in range(h))
+
+  def play_series(self):
+    """Clicks "Computer gegen Computer" and screenshots the board until
+    it has changed SERIES_CHANGES times; returns the screenshots taken."""
+    x, y, _, _ = self.window
+    self.weston.ask("click %d %d" % (x + SERIES[0] + SERIES[2] // 2, y + SERIES[1] + SERIES[3] // 2))
+    self.pointer_away()
+    deadline = time.monotonic() + PAINT_LIMIT
+    last = self.board_pixels()
+    changes = shots = 0
+    while changes < SERIES_CHANGES:
+      if self.proc.poll() is not None:
+        raise Failure("the program exited with status %d during the series:\n%s"
+                      % (self.proc.returncode, self.output()))
+      if time.monotonic() > deadline:
+        raise Failure("the board on screen changed %d times in %.0f s of a series, not %d"
+                      % (changes, PAINT_LIMIT, SERIES_CHANGES))
+      time.sleep(0.02)
+      now = self.board_pixels()
+      shots += 1
+      if now != last:
+        changes += 1
+      last = now
+    return shots
+
   def run(self):
     started = time.monotonic()
-    self.start()
+    self.start("program")
     up = time.monotonic() - started
     self.pointer_away()
     self.wait_for_board(["000000000"], "the empty board")
@@ -289,6 +351,14 @@ class Test:
           "exit 0 in %.0f ms" % (self.window[2], self.window[3], self.window[0], self.window[1],
                                  up, self.figures[0], shown, self.figures[1], self.shots,
                                  took * 1000))
+    # Again, closed while a series runs.
+    self.start("program-series")
+    self.pointer_away()
+    self.wait_for_board(["000000000"], "the empty board before the series")
+    shots = self.play_series()
+    took = self.close()
+    print("wayland: a series changed the board %d times in %d screenshots; closed by the "
+          "compositor while it ran, exit 0 in %.0f ms" % (SERIES_CHANGES, shots, took * 1000))
 
   def stop(self):
     if self.proc is not None and self.proc.poll() is None:
