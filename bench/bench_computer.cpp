@@ -57,6 +57,7 @@ bool circleToMove(const Board& board) {
 void BM_ChooseMove(benchmark::State& state) {
   const std::vector<Board> boards = reachableBoards();
   std::vector<bool> circle;
+  circle.reserve(boards.size());
   for (const Board& b : boards) circle.push_back(circleToMove(b));
   MersenneRandom random(2);
   std::size_t i = 0;
@@ -75,6 +76,7 @@ BENCHMARK(BM_ChooseMove);
 void BM_BookMove(benchmark::State& state) {
   // Every board of the book, and as many boards that no entry answers.
   std::vector<Board> boards;
+  boards.reserve(2 * kOpeningBook.size());
   for (const BookEntry& entry : kOpeningBook) boards.push_back(*boardFromText(entry.board));
   const std::vector<Board> reachable = reachableBoards();
   for (const Board& b : reachable) {

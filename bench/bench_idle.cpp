@@ -201,7 +201,8 @@ std::string which(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "/usr/bin:/bin");
   for (std::string dir; std::getline(dirs, dir, ':');) {
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    std::string candidate = dir.append("/").append(name);
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
 }

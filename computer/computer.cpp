@@ -3,8 +3,7 @@
 
 namespace tictac {
 
-int computerMove(const Board& board, Mark own, Variant variant, int intelligence,
-                 Random& random) {
+int computerMove(const Board& board, Mark own, Variant variant, int intelligence, Random& random) {
   if (const int index = bookMove(board, random); index >= 0) return index;
   return chooseMove(board, own, variant, intelligence, random);
 }
@@ -30,13 +29,11 @@ SeriesStep playSeriesStep(Game& game, int intelligence, Random& random) {
     }
     game.startSeriesGame();
   }
-  game.putSeriesMark(
-      computerMove(board, Mark::Circle, Variant::SeriesCircle, intelligence, random),
-      Mark::Circle);
+  game.putSeriesMark(computerMove(board, Mark::Circle, Variant::SeriesCircle, intelligence, random),
+                     Mark::Circle);
   if (hasEmptyCell(board)) {
-    game.putSeriesMark(
-        computerMove(board, Mark::Cross, Variant::SeriesCross, intelligence, random),
-        Mark::Cross);
+    game.putSeriesMark(computerMove(board, Mark::Cross, Variant::SeriesCross, intelligence, random),
+                       Mark::Cross);
     step.boardShown = true;
   }
   if (hasEmptyCell(board)) return step;

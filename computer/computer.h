@@ -13,8 +13,7 @@ namespace tictac {
 
 // The book's answer to the board, else the selector's: a cell index, or -1
 // on a full board.
-int computerMove(const Board& board, Mark own, Variant variant, int intelligence,
-                 Random& random);
+int computerMove(const Board& board, Mark own, Variant variant, int intelligence, Random& random);
 
 // The circle's reply while it is to move in an interactive game, which may
 // end the game. False when it was not the circle's turn.

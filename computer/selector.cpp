@@ -78,8 +78,7 @@ bool holds(Pattern pattern, Mark x, Mark y, Mark own) {
   switch (pattern) {
     case P::BothOwn: return x == own && y == own;
     case P::BothOpponent: return x == opp && y == opp;
-    case P::OwnAndEmpty:
-      return (x == own && y == Mark::Empty) || (x == Mark::Empty && y == own);
+    case P::OwnAndEmpty: return (x == own && y == Mark::Empty) || (x == Mark::Empty && y == own);
     case P::Always: return true;
   }
   return false;

@@ -38,7 +38,8 @@ std::optional<Board> boardFromText(std::string_view text) {
 
 std::string boardText(const Board& board) {
   std::string text(kCellCount, '0');
-  for (int i = 0; i < kCellCount; ++i) text[i] = static_cast<char>('0' + static_cast<int>(board[i]));
+  for (int i = 0; i < kCellCount; ++i)
+    text[i] = static_cast<char>('0' + static_cast<int>(board[i]));
   return text;
 }
 

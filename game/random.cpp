@@ -6,8 +6,9 @@
 namespace tictac {
 
 MersenneRandom::MersenneRandom()
-    : m_engine(static_cast<std::uint32_t>(
-          std::chrono::system_clock::now().time_since_epoch().count())) {}
+    : m_engine(
+          static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
+}
 
 double MersenneRandom::real() {
   // A 32-bit draw times 2^-32 is exact in a double and at most

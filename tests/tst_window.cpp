@@ -504,7 +504,7 @@ class WindowTest : public QObject {
       const QPalette original = QApplication::palette();
       QApplication::setPalette(palette);
       WindowFixture f;
-      const QImage image = sidePanel(f.window)->grab().toImage();
+      QImage image = sidePanel(f.window)->grab().toImage();
       QApplication::setPalette(original);
       return image;
     };

@@ -118,8 +118,8 @@ CommandLine readCommandLine(int argc, char* argv[]) {
             "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n"));
     result.exitStatus = 0;
   }
-  result.displayGiven =
-      parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"));
+  result.displayGiven = parser.isSet(QStringLiteral("platform")) ||
+                        parser.isSet(QStringLiteral("display"));
   return result;
 }
 

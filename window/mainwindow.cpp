@@ -56,8 +56,7 @@ void setBackground(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
-QLabel* newLabel(QWidget* parent, QPoint at, const QFont& font,
-                 const QColor& colour = Qt::black) {
+QLabel* newLabel(QWidget* parent, QPoint at, const QFont& font, const QColor& colour = Qt::black) {
   auto* label = new QLabel(parent);
   label->move(at);
   label->setFont(font);
@@ -122,7 +121,8 @@ void MainWindow::createControls() {
   m_intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
   // At least as wide and tall as its text, so the "%" beyond the spin
   // field shows in any font.
-  m_intelligenceLabel->resize(m_intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
+  m_intelligenceLabel->resize(
+      m_intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
 
   m_intelligenceField = new IntelligenceField(m_sidePanel);
   m_intelligenceField->setGeometry(layout::kIntelligenceField);
@@ -133,8 +133,8 @@ void MainWindow::createControls() {
   m_clockLabel->move(layout::kClockLabel);
   m_clockLabel->setFont(panelFont(13));
 
-  m_resultsHeading =
-      newLabel(m_sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true), kNavy);
+  m_resultsHeading = newLabel(m_sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true),
+                              kNavy);
   m_resultsHeading->setText(QStringLiteral("Ergebnisse"));
   m_resultsHeading->resize(m_resultsHeading->sizeHint().expandedTo(layout::kResultsHeading.size()));
 

@@ -92,7 +92,8 @@ bool isFailureMessage(const QString& message) {
 void guardMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg &&
       message.contains(QLatin1StringView("no Qt platform plugin could be initialized"))) {
-    const QString line = QStringLiteral("tictactoe: %1\n").arg(displayFailureText(failureMessages()));
+    const QString line = QStringLiteral("tictactoe: %1\n")
+                             .arg(displayFailureText(failureMessages()));
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // No core dump, and none of the exit handlers of a half-made application.
@@ -102,8 +103,7 @@ void guardMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     failureMessages() << message;
     return;
   }
-  std::fputs((qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit().constData(),
-             stderr);
+  std::fputs((qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 }  // namespace
