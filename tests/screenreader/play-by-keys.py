@@ -21,12 +21,15 @@ import pyatspi
 from gi.repository import GLib
 
 TITLE = "Tic-Tac-Toe"
-# A series notices changes at most every 300 ms: nine cells, the tally's
-# description and its text change, about eleven events, three times a
-# second. Twice that leaves room for a loaded machine; the unthrottled
-# window sent thousands.
+# A series notices changes at most every 300 ms, each time the board as one
+# change and the tally as one: at most three events a notice, and a few for
+# the notice of its start. The throttle goes by time, so a loaded machine
+# sends no more; the unthrottled window sent thousands.
 SERIES_SECONDS = 2.0
-SERIES_EVENT_LIMIT = 150
+SERIES_EVENT_LIMIT = 3 * (int(SERIES_SECONDS / 0.3) + 1) + 6
+# While the player thinks, nothing changes on screen but the clock, which
+# tells no one: not one event in this long.
+WAITING_SECONDS = 10.0
 
 
 def fail(message):
@@ -45,7 +48,8 @@ class Listener:
     EVENTS = ("object:state-changed:showing", "object:state-changed:focused",
               "object:property-change:accessible-name",
               "object:property-change:accessible-description",
-              "object:text-changed", "focus:")
+              "object:text-changed", "object:visible-data-changed",
+              "object:children-changed", "focus:")
 
     def __init__(self, pid):
         self.pid = pid
@@ -238,6 +242,14 @@ def run(app_process):
     key("Return")
     wait_for("a new game's empty board",
              lambda: any(e[3] == "Feld 3, leer" for e in listener.since(start)))
+    # The player thinks; the game's clock runs.
+    pump(1.0)
+    start = time.monotonic()
+    pump(WAITING_SECONDS)
+    waiting = listener.since(start)
+    say("waiting: %d events in %.0f s" % (len(waiting), WAITING_SECONDS))
+    if waiting:
+        fail("while the player thought the program sent %r" % waiting[:5])
     play(["3"], 3, "Kreis 5")
     play(["6"], 6, "Kreis 9")
     play(["2"], 2, "Kreis 1", "Schade!")
