@@ -44,6 +44,21 @@ class LargeWindowTest : public QObject {
     // And the window still plays.
     QVERIFY(f.playCross(9));
   }
+
+  void noSizeAskedForOutgrowsTheLargest() {
+    // X11 lets a window grow to 32767 pixels a side: 4 GiB of backing store,
+    // and minutes for a repaint. The window stays within 8192 device pixels
+    // a side, whatever is asked of it.
+    WindowFixture f;
+    f.window.resize(99999, 99999);
+    QTest::qWait(50);
+    const qreal dpr = f.window.devicePixelRatioF();
+    QVERIFY(f.window.width() * dpr <= kMaxDeviceSide);
+    QVERIFY(f.window.height() * dpr <= kMaxDeviceSide);
+    QVERIFY(f.window.width() * dpr > kMaxDeviceSide - dpr);  // as large as allowed
+    f.window.repaint();
+    QVERIFY(f.playCross(5));
+  }
 };
 
 QTEST_MAIN(LargeWindowTest)

@@ -98,6 +98,23 @@ class PaintingTest : public QObject {
     // The tally's circle: centre (30, 130), d = 16, pen 6.
     const QImage score = renderScore({185, 169}, dpr, {0, 0, 0});
     QCOMPARE(extent(score, 130, 0, 70, kLightGrey), std::make_pair(30 - 16 - 3, 30 + 16 + 3));
+    // The tally's equals sign, in the glyphs' convention: drawn between
+    // pixel centres 2d apart like the cross above it, so as wide as the
+    // cross's strokes at their ends (39 pixels at 1x), and its strokes
+    // centred on the pixels of rows 75 and 85.
+    const std::pair<int, int> crossEnds = extent(score, 30 - 16, 0, 70, kLightGrey);
+    if (dpr == 1.0) QCOMPARE(crossEnds, std::make_pair(30 - 16 - 3, 30 + 16 + 3));
+    QCOMPARE(extent(score, 75, 0, 70, kLightGrey), crossEnds);
+    QCOMPARE(extent(score, 85, 0, 70, kLightGrey), crossEnds);
+    int top = -1, bottom = -1;
+    for (int y = qFloor(60 * dpr); y < qFloor(80 * dpr); ++y) {
+      if (isColour(score.pixelColor(qFloor(30.5 * dpr), y), kLightGrey, 8)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    const qreal centre = (75 + 0.5) * dpr;
+    QVERIFY2(qAbs((centre - top) - (bottom + 1 - centre)) < 1,
+             qPrintable(QStringLiteral("%1 .. %2 around %3").arg(top).arg(bottom).arg(centre)));
     // The cross on cell 1, along the row of its strokes' upper ends: as far
     // left of its centre pixel's middle as right of it, in device pixels.
     const QImage cross = renderBoard(kShipped, dpr, board("100000000"));
