@@ -113,7 +113,13 @@ unopenable no:such:display DISPLAY=no:such:display --
 unopenable :99 -- -display :99
 unopenable nonsense QT_QPA_PLATFORM=nonsense --
 unopenable nonsense -- -platform nonsense
-unopenable nowhere WAYLAND_DISPLAY=nowhere --
+# Without Qt's Wayland plugin (qt6-wayland, only recommended) the line names
+# the platform that is missing rather than the display.
+if compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null; then
+  unopenable nowhere WAYLAND_DISPLAY=nowhere --
+else
+  unopenable wayland WAYLAND_DISPLAY=nowhere --
+fi
 # -platform xcb with no DISPLAY: nothing to name but the missing variable.
 rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" -platform xcb \
