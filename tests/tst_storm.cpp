@@ -31,6 +31,7 @@
 #include "window/intelligencefield.h"
 #include "window/layout.h"
 #include "window/painting.h"
+#include "window/spokentext.h"
 #include "window_fixture.h"
 
 using namespace tictac;
@@ -73,17 +74,6 @@ const char* phaseName(Phase phase) {
     case Phase::SeriesStopping: return "series stopping";
   }
   return "?";
-}
-
-// The result label's text for each result, as the player reads it.
-QString labelText(Result result) {
-  switch (result) {
-    case Result::CrossWin: return QStringLiteral("Gratulation!");
-    case Result::CircleWin: return QStringLiteral("Schade!");
-    case Result::Draw: return QStringLiteral("Unentschieden");
-    case Result::Open: break;
-  }
-  return {};
 }
 
 // The board view's pixels as the screen has them once pending paints are
@@ -518,7 +508,7 @@ class Storm {
     const QString board = text(n.board);
 
     // What the window shows and runs follows the game's phase.
-    if (now.result != labelText(n.result))
+    if (now.result != resultText(n.result))
       return QStringLiteral("the result label shows \"%1\", not the result").arg(now.result);
     if (now.replyTimer != (n.phase == Phase::CircleToMove))
       return QStringLiteral("the reply timer is %1 while the game is %2")
