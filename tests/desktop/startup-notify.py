@@ -39,6 +39,18 @@ def fail(message):
   sys.exit(1)
 
 
+def stop(process, grace=10):
+  """Asks a process to end, and kills it if it has not within `grace` s."""
+  if process is None or process.poll() is not None:
+    return
+  process.terminate()
+  try:
+    process.wait(grace)
+  except subprocess.TimeoutExpired:
+    process.kill()
+    process.wait()
+
+
 def start_xvfb(log):
   read_end, write_end = os.pipe()
   proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
@@ -113,13 +125,7 @@ def on_x11(program):
         fail("the program exited with status %s without completing the startup notification; "
              "messages seen: %s" % (status, seen or "none"))
     finally:
-      if app is not None and app.poll() is None:
-        app.terminate()
-        try:
-          app.wait(10)
-        except subprocess.TimeoutExpired:
-          app.kill()
-          app.wait()
+      stop(app)
       xvfb.terminate()
       xvfb.wait()
 
@@ -187,19 +193,8 @@ def on_wayland(program):
       fail("the program did not activate its window with the token %s within 20 s "
            "(status %s)" % (token, app.poll()))
     finally:
-      if app is not None and app.poll() is None:
-        app.terminate()
-        try:
-          app.wait(10)
-        except subprocess.TimeoutExpired:
-          app.kill()
-          app.wait()
-      sway.terminate()
-      try:
-        sway.wait(10)
-      except subprocess.TimeoutExpired:
-        sway.kill()
-        sway.wait()
+      stop(app)
+      stop(sway)
       sway_log.close()
 
 
