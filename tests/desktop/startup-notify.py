@@ -30,6 +30,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from own_session import in_own_session  # noqa: E402
+from private_x import XvfbFailure, start_xvfb  # noqa: E402
 
 from Xlib import X, display  # noqa: E402
 
@@ -49,26 +50,6 @@ def stop(process, grace=10):
   except subprocess.TimeoutExpired:
     process.kill()
     process.wait()
-
-
-def start_xvfb(log):
-  read_end, write_end = os.pipe()
-  proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                           "-nolisten", "tcp"], pass_fds=(write_end,), stdout=log, stderr=log)
-  os.close(write_end)
-  number = b""
-  deadline = time.monotonic() + 20
-  while not number.endswith(b"\n"):
-    left = deadline - time.monotonic()
-    if left <= 0 or not select.select([read_end], [], [], left)[0]:
-      proc.kill()
-      fail("Xvfb gave no display number within 20 s")
-    chunk = os.read(read_end, 16)
-    if not chunk:
-      fail("Xvfb exited with status %s before giving a display" % proc.wait())
-    number += chunk
-  os.close(read_end)
-  return proc, ":" + number.decode().strip()
 
 
 def messages(d, begin, more, deadline):
@@ -97,7 +78,10 @@ def messages(d, begin, more, deadline):
 def on_x11(program):
   startup_id = "tictactoe-startup-test-%d_TIME0" % os.getpid()
   with tempfile.TemporaryFile() as log:
-    xvfb, name = start_xvfb(log)
+    try:
+      xvfb, name = start_xvfb(log)
+    except XvfbFailure as e:
+      fail(str(e))
     app = None
     try:
       d = display.Display(name)
@@ -126,8 +110,7 @@ def on_x11(program):
              "messages seen: %s" % (status, seen or "none"))
     finally:
       stop(app)
-      xvfb.terminate()
-      xvfb.wait()
+      stop(xvfb)
 
 
 def on_wayland(program):

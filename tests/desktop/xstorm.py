@@ -36,6 +36,7 @@ import time
 from collections import deque
 
 from own_session import in_own_session
+from private_x import XvfbFailure, start_xvfb
 from window_layout import Layout
 
 from Xlib import X, XK, Xatom, display, error, protocol
@@ -88,28 +89,6 @@ def env_size(name, default):
     return default
   w, h = value.lower().split("x")
   return int(w), int(h)
-
-
-def start_xvfb(log):
-  read_end, write_end = os.pipe()
-  proc = subprocess.Popen(
-      ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-       "-nolisten", "tcp", "-noreset"],
-      pass_fds=(write_end,), stdout=log, stderr=log)
-  os.close(write_end)
-  number = b""
-  deadline = time.monotonic() + 20
-  while not number.endswith(b"\n"):
-    left = deadline - time.monotonic()
-    if left <= 0 or not select.select([read_end], [], [], left)[0]:
-      proc.kill()
-      raise Failure("Xvfb gave no display number within 20 s")
-    chunk = os.read(read_end, 16)
-    if not chunk:
-      raise Failure("Xvfb exited with status %s before giving a display" % proc.wait())
-    number += chunk
-  os.close(read_end)
-  return proc, ":" + number.decode().strip()
 
 
 class Storm:
@@ -654,7 +633,7 @@ class Storm:
 
   def run(self):
     self.workdir_log = open(os.path.join(self.workdir, "x.log"), "wb")
-    self.xvfb, self.display_name = start_xvfb(self.workdir_log)
+    self.xvfb, self.display_name = start_xvfb(self.workdir_log, SCREEN)
     self.wm = subprocess.Popen(["openbox", "--sm-disable"],
                                env=dict(os.environ, DISPLAY=self.display_name),
                                stdout=self.workdir_log, stderr=subprocess.STDOUT)
@@ -708,7 +687,7 @@ def main():
     storm = Storm(program, seed, budget, max_size, workdir)
     try:
       storm.run()
-    except (Failure, error.XError, ConnectionError) as e:
+    except (Failure, XvfbFailure, error.XError, ConnectionError) as e:
       print("FAIL: xstorm seed %d (replay with TICTAC_XSTORM_SEED=%d), event %d of %d: %s"
             % (seed, seed, storm.sent, budget, e), file=sys.stderr)
       print("  last actions, oldest first:\n    " + "\n    ".join(storm.history), file=sys.stderr)
