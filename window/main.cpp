@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
   // Qt 6.4's Wayland client can deadlock as it disconnects from the
   // compositor: its event thread waits in wl_display_read_events() for a
   // read that no thread will make, and the display's destructor waits for
-  // that thread, for ever (seen once in 20 to 40 closes by the compositor).
+  // that thread, for ever (seen in 2 of 280 closes by the compositor).
   // The window is gone and nothing is left to save, so on Wayland the
   // program ends here and leaves the connection to the kernel.
   if (QGuiApplication::platformName() == QLatin1String("wayland")) {

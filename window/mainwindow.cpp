@@ -56,6 +56,12 @@ void setBackground(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
+// Where something of `size` sits centred in `area`.
+QPoint centredIn(const QRect& area, QSize size) {
+  return area.topLeft() +
+         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+}
+
 QLabel* newLabel(QWidget* parent, QPoint at, const QFont& font, const QColor& colour = Qt::black) {
   auto* label = new QLabel(parent);
   label->move(at);
@@ -207,18 +213,16 @@ void MainWindow::createControls() {
 
 void MainWindow::placeOnScreen(const QScreen* screen) {
   // The client area; the frame and title bar are the window manager's.
-  QSize size = layout::kWindowSize;
-  if (screen) {
-    // Wholly on the screen's free area: as large as fits there where the
-    // window's own size does not, centred.
-    const QRect area = screen->availableGeometry();
-    size = size.boundedTo(area.size());
-    resize(size);
-    move(area.topLeft() +
-         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+  if (!screen) {
+    resize(layout::kWindowSize);
     return;
   }
+  // Wholly on the screen's free area: as large as fits there where the
+  // window's own size does not, centred.
+  const QRect area = screen->availableGeometry();
+  const QSize size = layout::kWindowSize.boundedTo(area.size());
   resize(size);
+  move(centredIn(area, size));
 }
 
 void MainWindow::keepFrameOnScreen() {
@@ -234,10 +238,8 @@ void MainWindow::keepFrameOnScreen() {
                        outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
   const QSize client = size().boundedTo(area.size().shrunkBy(frame));
   resize(client);
-  const QSize whole = client.grownBy(frame);
   // A top-level window's position is its frame's.
-  move(area.topLeft() +
-       QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2));
+  move(centredIn(area, client.grownBy(frame)));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -40,8 +40,8 @@ class DisplayFailureGuard {
 };
 
 // The line the guard prints for Qt's messages: what the platform plugins
-// said they could not open, in the order they said it. Empty while the
-// messages name nothing.
+// said they could not open, in the order they said it; where they name
+// nothing, only that no display could be opened.
 QString displayFailureText(const QStringList& qtMessages);
 
 // Whether the process can start one more thread of the default stack size.
