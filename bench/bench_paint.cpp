@@ -10,11 +10,12 @@
 #include <QPainter>
 
 #include "window/boardgeometry.h"
+#include "window/layout.h"
 #include "window/painting.h"
 
 namespace {
 
-const QSize kShipped(752, 714);
+const QSize kShipped = tictac::layout::kBoardView.size();
 const tictac::Board kBoard = *tictac::boardFromText("121212211");
 
 // The device the window paints onto: the backing store's opaque image.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "window/clock.h"
+#include "window/layout.h"
 
 using namespace tictac;
 
@@ -31,7 +32,7 @@ constexpr qint64 kHour = 60 * kMinute;
 constexpr qint64 kDay = 24 * kHour;
 
 // The side panel's width less the clock's left edge.
-constexpr int kClockRoom = 201 - 64;
+constexpr int kClockRoom = layout::kSidePanelWidth - layout::kClockLabel.x();
 
 QFont panelFont() {
   QFont font;
@@ -215,7 +216,7 @@ class ClockTest : public QObject {
     QFETCH(bool, clock);
     QFETCH(int, expected);
     QWidget window;
-    window.resize(201, 200);
+    window.resize(layout::kSidePanelWidth, 200);
     ClockLabel* clockLabel = clock ? new ClockLabel(&window) : nullptr;
     QLabel* label = clock ? clockLabel : new QLabel(&window);
     label->move(64, 116);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "window/boardgeometry.h"
+#include "window/layout.h"
 
 using namespace tictac;
 
@@ -20,7 +21,7 @@ class GeometryTest : public QObject {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("cell");
-    QTest::newRow("shipped 752 x 714") << 752 << 714 << 51 << 32 << 216;
+    QTest::newRow("shipped") << layout::kBoardView.width() << layout::kBoardView.height() << 51 << 32 << 216;
     QTest::newRow("tall view centres vertically") << 400 << 900 << 32 << 282 << 112;
     QTest::newRow("wide view centres horizontally") << 1500 << 500 << 532 << 32 << 145;
     QTest::newRow("square") << 364 << 364 << 32 << 32 << 100;
@@ -64,7 +65,7 @@ class GeometryTest : public QObject {
   void pointFallsInTheCellWhoseDivisionItTruncatesTo() {
     QFETCH(int, x);
     QFETCH(int, y);
-    QTEST(cellAt(computeGeometry(752, 714), x, y), "index");
+    QTEST(cellAt(computeGeometry(layout::kBoardView.width(), layout::kBoardView.height()), x, y), "index");
   }
 
   void noCellsInATinyView() {

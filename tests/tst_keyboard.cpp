@@ -12,6 +12,7 @@
 
 #include "pixels.h"
 #include "window/focusframe.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -197,13 +198,13 @@ class KeyboardTest : public QObject {
   void frameShowsOnlyWithFocus_data() {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<int>("cell");
-    QTest::newRow("shipped size, empty cell") << QSize(953, 714) << 1;
-    QTest::newRow("shipped size, the cross") << QSize(953, 714) << 3;
-    QTest::newRow("shipped size, the circle") << QSize(953, 714) << 5;
+    QTest::newRow("shipped size, empty cell") << layout::kWindowSize << 1;
+    QTest::newRow("shipped size, the cross") << layout::kWindowSize << 3;
+    QTest::newRow("shipped size, the circle") << layout::kWindowSize << 5;
     QTest::newRow("large, the circle") << QSize(1400, 1000) << 5;
-    QTest::newRow("small, empty cell") << QSize(201 + 300, 300) << 9;
-    QTest::newRow("small, the cross") << QSize(201 + 300, 300) << 3;
-    QTest::newRow("small, the circle") << QSize(201 + 300, 300) << 5;
+    QTest::newRow("small, empty cell") << QSize(layout::kSidePanelWidth + 300, 300) << 9;
+    QTest::newRow("small, the cross") << QSize(layout::kSidePanelWidth + 300, 300) << 3;
+    QTest::newRow("small, the circle") << QSize(layout::kSidePanelWidth + 300, 300) << 5;
   }
   void frameShowsOnlyWithFocus() {
     QFETCH(QSize, window);
@@ -211,7 +212,7 @@ class KeyboardTest : public QObject {
     const int index = cell - 1;
     WindowFixture f;
     f.window.resize(window);
-    QTRY_COMPARE(boardView(f.window)->width(), window.width() - 201);
+    QTRY_COMPARE(boardView(f.window)->width(), window.width() - layout::kSidePanelWidth);
     QVERIFY(f.tabToBoard());
     QTest::keyClick(boardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
     QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == Mark::Circle; }, 2000));

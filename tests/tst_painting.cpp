@@ -7,13 +7,14 @@
 #include "fakes.h"
 #include "pixels.h"
 #include "window/boardgeometry.h"
+#include "window/layout.h"
 #include "window/painting.h"
 
 using namespace tictac;
 using namespace tictac::test;
 
 namespace {
-const QSize kShipped(752, 714);  // Left 51, Top 32, Cell 216, d 72
+const QSize kShipped = layout::kBoardView.size();  // Left 51, Top 32, Cell 216, d 72
 const QColor kWhite(Qt::white);
 const QColor kBlack(Qt::black);
 
@@ -59,7 +60,7 @@ class PaintingTest : public QObject {
     // A cross on cell 1 (top left), a circle on cell 5, a cross on cell 3
     // (bottom left): cells run down the columns.
     const QImage image = renderBoard(kShipped, dpr, board("101020000"));
-    const BoardGeometry g = computeGeometry(752, 714);
+    const BoardGeometry g = computeGeometry(kShipped.width(), kShipped.height());
     QCOMPARE(g.cell, 216);
     // Cross centre and the ends of its strokes.
     QVERIFY(isColour(pixelAt(image, 159, 140), kNavy));
@@ -171,7 +172,7 @@ class PaintingTest : public QObject {
       const QByteArray at = QByteArray::number(dpr) + "x";
       QTest::newRow("a mark's cell at " + at) << dpr << cell5;
       QTest::newRow("across a grid line at " + at) << dpr << QRect(250, 100, 40, 30);
-      QTest::newRow("a pixel wide, along a grid line at " + at) << dpr << QRect(267, 0, 1, 714);
+      QTest::newRow("a pixel wide, along a grid line at " + at) << dpr << QRect(267, 0, 1, kShipped.height());
       QTest::newRow("the frame's corner at " + at) << dpr << QRect(40, 20, 20, 20);
       QTest::newRow("the margin, clear of the grid at " + at) << dpr << QRect(0, 0, 40, 20);
     }

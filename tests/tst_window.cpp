@@ -11,6 +11,7 @@
 
 #include "pixels.h"
 #include "window/intelligencefield.h"
+#include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"
 
@@ -107,7 +108,7 @@ class WindowTest : public QObject {
     QCOMPARE(f.state().score, Score{});
     QCOMPARE(grab(scoreView(f.window)),
              opaque(renderScore(scoreView(f.window)->size(), f.window.devicePixelRatioF(), {})));
-    QCOMPARE(grab(boardView(f.window)).size(), QSize(752, 714) * f.window.devicePixelRatioF());
+    QCOMPARE(grab(boardView(f.window)).size(), layout::kBoardView.size() * f.window.devicePixelRatioF());
   }
 
   void circleAnswersOneBeatAfterTheCross() {
@@ -137,7 +138,7 @@ class WindowTest : public QObject {
     // rest; the panel's controls on it, whole, from the top in the order
     // they are read.
     WindowFixture f;
-    QCOMPARE(f.window.size(), QSize(953, 714));
+    QCOMPARE(f.window.size(), layout::kWindowSize);
     const QWidget* panel = sidePanel(f.window);
     QCOMPARE(panel->geometry(), QRect(0, 0, panel->width(), f.window.height()));
     QCOMPARE(boardView(f.window)->geometry(),
@@ -360,7 +361,7 @@ class WindowTest : public QObject {
     const QRect score = scoreView(f.window)->geometry();
     f.window.resize(1400, 900);
     QTRY_COMPARE(boardView(f.window)->size(), QSize(1199, 900));
-    QCOMPARE(sidePanel(f.window)->width(), 201);
+    QCOMPARE(sidePanel(f.window)->width(), layout::kSidePanelWidth);
     QCOMPARE(newGameButton(f.window)->geometry(), button);
     QCOMPARE(scoreView(f.window)->geometry(), score);
     // The grid follows: cell 5's centre is the view's centre, give or take
@@ -375,7 +376,7 @@ class WindowTest : public QObject {
 
   void tinyBoardIgnoresClicks() {
     WindowFixture f;
-    f.window.resize(201 + 64, 64);
+    f.window.resize(layout::kSidePanelWidth + 64, 64);
     QTRY_COMPARE(boardView(f.window)->size(), QSize(64, 64));
     QTest::mouseClick(boardView(f.window), Qt::LeftButton, {}, QPoint(32, 32));
     QCOMPARE(f.state().board, kEmptyBoard);
