@@ -3,15 +3,16 @@
 // straight onto an image, painted whole by the window's renderer, and the
 // one-cell repaint a move causes, by the renderer and stroked in place; one
 // mark stroked in place against one copied from its sprite, at growing cell
-// sizes; and one score view paint, whole and for one count.
+// sizes; and one paint of the whole score view.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 
 #include "window/boardgeometry.h"
 #include "window/layout.h"
 #include "window/painting.h"
+#include "window/scoreview.h"
 
 namespace {
 
@@ -132,35 +133,23 @@ BENCHMARK(BM_CircleStrokedOrCopied)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PaintScore(benchmark::State& state) {
-  const QSize size(185, 169);
-  QImage screen = screenImage(size, 1.0);
+  // The whole view as the window paints it: ground, glyphs and the counts'
+  // labels.
+  tictac::ScoreView view;
+  view.resize(tictac::layout::kScoreView.size());
+  view.setScore({12, 345, 6789});
+  QImage screen = screenImage(view.size(), 1.0);
   for (auto _ : state) {
-    QPainter painter(&screen);
-    tictac::paintScore(painter, size, QRect(QPoint(0, 0), size), {12, 345, 6789});
-    painter.end();
+    view.render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
   }
 }
 BENCHMARK(BM_PaintScore)->Unit(benchmark::kMicrosecond);
 
-void BM_PaintOneCount(benchmark::State& state) {
-  const QSize size(185, 169);
-  const QRect band = tictac::scoreCountRect(size, 1);
-  QImage screen = screenImage(size, 1.0);
-  for (auto _ : state) {
-    QPainter painter(&screen);
-    painter.setClipRect(band);
-    tictac::paintScore(painter, size, band, {12, 345, 6789});
-    painter.end();
-    benchmark::DoNotOptimize(screen.constBits());
-  }
-}
-BENCHMARK(BM_PaintOneCount)->Unit(benchmark::kMicrosecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);  // fonts need one
+  QApplication app(argc, argv);  // fonts and the score view need one
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

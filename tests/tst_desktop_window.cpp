@@ -106,23 +106,55 @@ class DesktopWindowTest : public QObject {
     QVERIFY(board->child(3)->state().focused);
   }
 
-  void scoreReadsAsText() {
+  void scoreReadsAsItsCounts() {
+    // The heading names the view, which reads as the tally; each count's
+    // label reads as its part of the tally, where its digits stand.
     WindowFixture f;
-    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(scoreView(f.window));
-    QCOMPARE(score->role(), QAccessible::StaticText);
-    QAccessibleTextInterface* text = score->textInterface();
-    QVERIFY(text);
-    const QString zero = QStringLiteral("Kreuz 0, unentschieden 0, Kreis 0");
-    QCOMPARE(text->text(0, text->characterCount()), zero);
-    // The heading names it.
+    QWidget* view = scoreView(f.window);
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(view);
     const auto labelled = QAccessible::queryAccessibleInterface(resultsHeading(f.window))
                               ->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.first().first, score);
+    QCOMPARE(score->text(QAccessible::Description),
+             QStringLiteral("Kreuz 0, unentschieden 0, Kreis 0"));
     QVERIFY(f.playGame(kWinningCrosses));
-    QCOMPARE(text->text(0, text->characterCount()),
+    QCOMPARE(score->text(QAccessible::Description),
              QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
-    QCOMPARE(text->text(6, 7), QStringLiteral("1"));
+    const QStringList parts{"Kreuz 1", "unentschieden 0", "Kreis 0"};
+    const QRect onScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
+    QCOMPARE(score->childCount(), 3);
+    int above = onScreen.top() - 1;
+    for (int row = 0; row < 3; ++row) {
+      QAccessibleInterface* count = score->child(row);
+      QCOMPARE(count->role(), QAccessible::StaticText);
+      QCOMPARE(count->text(QAccessible::Name), parts[row]);
+      QCOMPARE(qobject_cast<QLabel*>(count->object())->text(), parts[row].section(u' ', -1));
+      QVERIFY2(onScreen.contains(count->rect()), qPrintable(parts[row]));
+      QVERIFY(count->rect().top() > above);  // down the view, in the tally's order
+      above = count->rect().bottom();
+    }
+  }
+
+  void scoreIsToldAtMostEveryGapAndAlwaysLast() {
+    // Counts that change faster than anyone listens are shown at once and
+    // told after a gap, the last of them always.
+    ScoreView view;
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* draws = score->child(1);
+    const auto shown = [&] { return qobject_cast<QLabel*>(draws->object())->text(); };
+    view.setScore({0, 1, 0});
+    QCOMPARE(score->text(QAccessible::Description),
+             QStringLiteral("Kreuz 0, unentschieden 1, Kreis 0"));
+    QCOMPARE(draws->text(QAccessible::Name), QStringLiteral("unentschieden 1"));
+    view.setScore({0, 2, 0});
+    view.setScore({0, 3, 0});
+    QCOMPARE(shown(), QStringLiteral("3"));
+    QCOMPARE(score->text(QAccessible::Description),
+             QStringLiteral("Kreuz 0, unentschieden 1, Kreis 0"));
+    QTRY_COMPARE(score->text(QAccessible::Description),
+                 QStringLiteral("Kreuz 0, unentschieden 3, Kreis 0"));
+    QCOMPARE(draws->text(QAccessible::Name), QStringLiteral("unentschieden 3"));
   }
 
   void computerAndResultAreAnnounced_data() {
@@ -206,12 +238,12 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name),
              QStringLiteral("Computer gegen Computer abgebrochen"));
     const Score& score = f.state().score;
-    QCOMPARE(QAccessible::queryAccessibleInterface(scoreView(f.window))
-                 ->text(QAccessible::Description),
-             QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-                 .arg(score.crossWins)
-                 .arg(score.draws)
-                 .arg(score.circleWins));
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(scoreView(f.window))
+                     ->text(QAccessible::Description),
+                 QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                     .arg(score.crossWins)
+                     .arg(score.draws)
+                     .arg(score.circleWins));
   }
 
   void spokenTextsHaveNoMarks() {
@@ -225,22 +257,6 @@ class DesktopWindowTest : public QObject {
                              ->text(QAccessible::Name);
     QVERIFY2(help.startsWith(QStringLiteral("Spieler blaues Kreuz und Computer roter Kreis")),
              qPrintable(help));
-  }
-
-  void scoreTextLiesOnTheView() {
-    WindowFixture f;
-    QWidget* view = scoreView(f.window);
-    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
-    const QRect onScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
-    int last = onScreen.left();
-    for (int i = 0; i < text->characterCount(); ++i) {
-      const QRect r = text->characterRect(i);
-      QVERIFY2(onScreen.contains(r), qPrintable(QString::number(i)));
-      QVERIFY(r.left() >= last);  // one line, left to right
-      last = r.left();
-      QCOMPARE(text->offsetAtPoint(r.center()), i);
-    }
-    QVERIFY(text->characterRect(text->characterCount()).isEmpty());
   }
 
   void controlsHaveAccessibleNames_data() {
@@ -294,15 +310,6 @@ class DesktopWindowTest : public QObject {
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(f.state().board[8], Mark::Cross);
     QCOMPARE(board->child(8)->text(QAccessible::Name), QStringLiteral("Feld 9, Kreuz"));
-  }
-
-  void scoreViewDescribesTheCounts() {
-    WindowFixture f;
-    QVERIFY(f.playGame(kWinningCrosses));
-    QCOMPARE(f.state().score.crossWins, 1);
-    QCOMPARE(QAccessible::queryAccessibleInterface(scoreView(f.window))
-                 ->text(QAccessible::Description),
-             QStringLiteral("Kreuz 1, unentschieden 0, Kreis 0"));
   }
 
   void qtTextsAreGerman() {

@@ -21,7 +21,8 @@ class GeometryTest : public QObject {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("cell");
-    QTest::newRow("shipped") << layout::kBoardView.width() << layout::kBoardView.height() << 51 << 32 << 216;
+    const QSize shipped = layout::kBoardView.size();
+    QTest::newRow("shipped") << shipped.width() << shipped.height() << 51 << 32 << 216;
     QTest::newRow("tall view centres vertically") << 400 << 900 << 32 << 282 << 112;
     QTest::newRow("wide view centres horizontally") << 1500 << 500 << 532 << 32 << 145;
     QTest::newRow("square") << 364 << 364 << 32 << 32 << 100;
@@ -65,7 +66,8 @@ class GeometryTest : public QObject {
   void pointFallsInTheCellWhoseDivisionItTruncatesTo() {
     QFETCH(int, x);
     QFETCH(int, y);
-    QTEST(cellAt(computeGeometry(layout::kBoardView.width(), layout::kBoardView.height()), x, y), "index");
+    const QSize shipped = layout::kBoardView.size();
+    QTEST(cellAt(computeGeometry(shipped.width(), shipped.height()), x, y), "index");
   }
 
   void noCellsInATinyView() {

@@ -9,12 +9,14 @@
 #include "window/boardgeometry.h"
 #include "window/layout.h"
 #include "window/painting.h"
+#include "window/scoreview.h"
 
 using namespace tictac;
 using namespace tictac::test;
 
 namespace {
 const QSize kShipped = layout::kBoardView.size();  // Left 51, Top 32, Cell 216, d 72
+const QSize kScoreSize = layout::kScoreView.size();
 const QColor kWhite(Qt::white);
 const QColor kBlack(Qt::black);
 
@@ -97,7 +99,7 @@ class PaintingTest : public QObject {
     const QImage circle = renderBoard(kShipped, dpr, board("000020000"));
     QCOMPARE(extent(circle, 356, 275, 475, kWhite), std::make_pair(375 - 72 - 10, 375 + 72 + 10));
     // The tally's circle: centre (30, 130), d = 16, pen 6.
-    const QImage score = renderScore({185, 169}, dpr, {0, 0, 0});
+    const QImage score = renderScore(kScoreSize, dpr, {0, 0, 0});
     QCOMPARE(extent(score, 130, 0, 70, kLightGrey), std::make_pair(30 - 16 - 3, 30 + 16 + 3));
     // The tally's equals sign, in the glyphs' convention: drawn between
     // pixel centres 2d apart like the cross above it, so as wide as the
@@ -172,7 +174,8 @@ class PaintingTest : public QObject {
       const QByteArray at = QByteArray::number(dpr) + "x";
       QTest::newRow("a mark's cell at " + at) << dpr << cell5;
       QTest::newRow("across a grid line at " + at) << dpr << QRect(250, 100, 40, 30);
-      QTest::newRow("a pixel wide, along a grid line at " + at) << dpr << QRect(267, 0, 1, kShipped.height());
+      QTest::newRow("a pixel wide, along a grid line at " + at)
+          << dpr << QRect(267, 0, 1, kShipped.height());
       QTest::newRow("the frame's corner at " + at) << dpr << QRect(40, 20, 20, 20);
       QTest::newRow("the margin, clear of the grid at " + at) << dpr << QRect(0, 0, 40, 20);
     }
@@ -233,9 +236,8 @@ class PaintingTest : public QObject {
   void scoreGlyphsAndCounts_data() { addRatios(); }
   void scoreGlyphsAndCounts() {
     QFETCH(qreal, dpr);
-    const QSize size(185, 169);
-    const QImage zero = renderScore(size, dpr, {0, 0, 0});
-    QCOMPARE(zero.size(), size * dpr);
+    const QImage zero = renderScore(kScoreSize, dpr, {0, 0, 0});
+    QCOMPARE(zero.size(), kScoreSize * dpr);
     QVERIFY(isColour(pixelAt(zero, 30, 30), kNavy));  // cross centre
     QVERIFY(isColour(pixelAt(zero, 14, 14), kNavy));
     QVERIFY(isColour(pixelAt(zero, 30, 75), kBlack));  // equals sign
@@ -246,59 +248,55 @@ class PaintingTest : public QObject {
     QVERIFY(isColour(pixelAt(zero, 0, 0), kLightGrey));
     QVERIFY(isColour(pixelAt(zero, 184, 168), kLightGrey));
 
-    // Each count is drawn in its own row, right of its glyph.
+    // Each count is drawn in its own row, right of its glyph, in black on
+    // the view's grey.
     const auto rowDiffers = [&](const QImage& other, int top) {
       for (int y = top; y < top + 45; ++y)
-        for (int x = 80; x < 185; ++x)
+        for (int x = 80; x < kScoreSize.width(); ++x)
           if (pixelAt(zero, x, y) != pixelAt(other, x, y)) return true;
       return false;
     };
-    const QImage crosses = renderScore(size, dpr, {7, 0, 0});
-    const QImage draws = renderScore(size, dpr, {0, 7, 0});
-    const QImage circles = renderScore(size, dpr, {0, 0, 7});
+    const QImage crosses = renderScore(kScoreSize, dpr, {7, 0, 0});
+    const QImage draws = renderScore(kScoreSize, dpr, {0, 7, 0});
+    const QImage circles = renderScore(kScoreSize, dpr, {0, 0, 7});
     QVERIFY(rowDiffers(crosses, 10));
     QVERIFY(!rowDiffers(crosses, 60) && !rowDiffers(crosses, 110));
     QVERIFY(rowDiffers(draws, 60));
     QVERIFY(!rowDiffers(draws, 10) && !rowDiffers(draws, 110));
     QVERIFY(rowDiffers(circles, 110));
     QVERIFY(!rowDiffers(circles, 10) && !rowDiffers(circles, 60));
-  }
-
-  void countRepaintedAloneMatchesTheWholeView_data() { addRatios(); }
-  void countRepaintedAloneMatchesTheWholeView() {
-    // A new count repaints only its band, clipped as the view's repaint
-    // request clips it; the result is the view painted whole.
-    QFETCH(qreal, dpr);
-    const QSize size(185, 169);
-    for (int row = 0; row < 3; ++row) {
-      Score before{3, 40, 500}, after = before;
-      (row == 0 ? after.crossWins : row == 1 ? after.draws : after.circleWins) += 17;
-      QImage image = renderScore(size, dpr, before);
-      {
-        QPainter painter(&image);
-        painter.setClipRect(scoreCountRect(size, row));
-        paintScore(painter, size, scoreCountRect(size, row), after);
+    int dark = 0, other = 0;
+    for (int y = 10; y < 55; ++y)
+      for (int x = 80; x < kScoreSize.width(); ++x) {
+        const QColor c = pixelAt(crosses, x, y);
+        dark += isColour(c, kBlack, 60);
+        other += qAbs(c.red() - c.green()) + qAbs(c.green() - c.blue()) > 8;
       }
-      QCOMPARE(image, renderScore(size, dpr, after));
-    }
+    QVERIFY(dark > 20);
+    QCOMPARE(other, 0);  // greys between black and the ground, no colour
   }
 
   void longCountIsClippedAtTheViewsEdge() {
-    // The view paints onto a device larger than itself (a window's backing
-    // store): a count too long for the view shows its digits in its row and
-    // leaves everything past the view's right edge as it was.
-    const QSize size(185, 169);
+    // The view lies in a wider panel: a count too long for the view shows
+    // its digits in its row and leaves everything past the view's right
+    // edge as the panel painted it.
     const QColor outside(Qt::magenta);
-    QImage image = newImage({400, 169}, 1.0, outside);
-    {
-      QPainter painter(&image);
-      paintScore(painter, size, QRect(QPoint(0, 0), size), {123456789, 5, 42});
-    }
+    QWidget panel;
+    panel.resize(400, kScoreSize.height());
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, outside);
+    panel.setPalette(palette);
+    panel.setAutoFillBackground(true);
+    auto* view = new ScoreView(&panel);
+    view->setGeometry(QRect(QPoint(0, 0), kScoreSize));
+    view->setScore({123456789, 5, 42});
+    QImage image = newImage(panel.size(), 1.0, Qt::white);
+    panel.render(&image);
     int dark = 0, touched = 0;
-    for (int y = 0; y < size.height(); ++y) {
-      for (int x = 80; x < size.width(); ++x)
+    for (int y = 0; y < kScoreSize.height(); ++y) {
+      for (int x = 80; x < kScoreSize.width(); ++x)
         dark += y >= 10 && y < 50 && isColour(image.pixelColor(x, y), kBlack, 60);
-      for (int x = size.width(); x < image.width(); ++x)
+      for (int x = kScoreSize.width(); x < image.width(); ++x)
         touched += image.pixelColor(x, y) != outside;
     }
     QVERIFY(dark > 100);

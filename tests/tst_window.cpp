@@ -108,7 +108,8 @@ class WindowTest : public QObject {
     QCOMPARE(f.state().score, Score{});
     QCOMPARE(grab(scoreView(f.window)),
              opaque(renderScore(scoreView(f.window)->size(), f.window.devicePixelRatioF(), {})));
-    QCOMPARE(grab(boardView(f.window)).size(), layout::kBoardView.size() * f.window.devicePixelRatioF());
+    QCOMPARE(grab(boardView(f.window)).size(),
+             layout::kBoardView.size() * f.window.devicePixelRatioF());
   }
 
   void circleAnswersOneBeatAfterTheCross() {
@@ -489,7 +490,7 @@ class WindowTest : public QObject {
         {"clock", clockLabel(f.window)->geometry()},
         {"Ergebnisse", resultsHeading(f.window)->geometry()},
         {"help text", helpText(f.window)->geometry()},
-        {"score digits", scoreCountRect(score->size(), 0).translated(score->pos())},
+        {"score digits", score->findChild<QLabel*>()->geometry().translated(score->pos())},
     };
     QApplication::setPalette(original);
     for (const auto& [what, area] : texts) {

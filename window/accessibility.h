@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window: a frame; the board as a table
-// of cells (see boardaccessible.h); the clock as a time; the tally as text;
-// and the announcer's notices on a status line.
+// of cells (see boardaccessible.h); the clock as a time; and the
+// announcer's notices on a status line.
 #pragma once
 
 class QWidget;

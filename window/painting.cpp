@@ -241,76 +241,24 @@ QRect markBounds(QSize size, int index) {
   return markRect(computeGeometry(size.width(), size.height()), index);
 }
 
-namespace {
-
-// The glyphs' pen, the glyph column and the rows the counts are written in.
-constexpr int kScorePen = 6;
-constexpr int kCountLeft = 80;
-constexpr int kCountTops[] = {10, 60, 110};
-constexpr int kRowPitch = 50;
-
-}  // namespace
-
-QRect scoreCountRect(QSize size, int row) {
-  // Each count has its band of the view right of the glyphs, from just above
-  // its text to the next band; the last one reaches the bottom.
-  const int top = kCountTops[row] - 10;
-  const int bottom = row == 2 ? size.height() : top + kRowPitch;
-  return QRect(kCountLeft, top, size.width() - kCountLeft, bottom - top);
-}
-
-void paintScore(QPainter& painter, QSize size, const QRect& area, const Score& score) {
-  // Glyph size: a base of 50 divided by 3.
+void paintScore(QPainter& painter, QSize size) {
+  // Glyph size: a base of 50 divided by 3; the glyphs' pen.
   constexpr int kGlyphSize = 50 / 3;
-  const QRect view(QPoint(0, 0), size);
+  constexpr int kScorePen = 6;
   painter.save();
+  painter.fillRect(QRect(QPoint(0, 0), size), kLightGrey);
   snapToDevicePixels(painter);
-  const QRectF reach = deviceAligned(area & view, painter.deviceTransform().m11());
-  painter.fillRect(reach, kLightGrey);
   painter.setRenderHint(QPainter::Antialiasing);
-
-  // The glyphs sit left of the counts, pen and antialiasing within x < 52.
-  if (reach.left() < 52) {
-    painter.setBrush(kLightGrey);
-    painter.setPen(markPen(Qt::black, kScorePen));
-    drawCross(painter, 30, 30, kGlyphSize);
-    painter.setPen(markPen(Qt::black, kScorePen));
-    // On pixel centres and 2d + 1 pixels long between its caps' centres,
-    // as the cross and the circle beside it are drawn.
-    painter.drawLine(QPointF(14.5, 75.5), QPointF(46.5, 75.5));
-    painter.drawLine(QPointF(14.5, 85.5), QPointF(46.5, 85.5));
-    drawCircle(painter, 30, 130, kGlyphSize);
-  }
-
-  QFont font = gameFont();
-  font.setPointSize(24);
-  painter.setFont(font);
-  // Black whatever the desktop's palette: the view's grey is fixed.
-  painter.setPen(Qt::black);
-  painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(kLightGrey);
-  // Text positions are the top left corners of the numbers; whatever runs
-  // past the view's edge is clipped.
-  const int counts[] = {score.crossWins, score.draws, score.circleWins};
-  for (int row = 0; row < 3; ++row) {
-    if (!reach.intersects(scoreCountRect(size, row))) continue;
-    painter.save();
-    painter.setClipRect(scoreCountRect(size, row), Qt::IntersectClip);
-    // Left-aligned in absolute terms: in a right-to-left layout the box's
-    // far end would be its right, thousands of pixels out of sight.
-    painter.drawText(QRect(kCountLeft, kCountTops[row], 10000, 1000),
-                     Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop,
-                     QString::number(counts[row]));
-    painter.restore();
-  }
+  painter.setBrush(kLightGrey);
+  painter.setPen(markPen(Qt::black, kScorePen));
+  drawCross(painter, 30, 30, kGlyphSize);
+  painter.setPen(markPen(Qt::black, kScorePen));
+  // On pixel centres and 2d + 1 pixels long between its caps' centres, as
+  // the cross and the circle beside it are drawn.
+  painter.drawLine(QPointF(14.5, 75.5), QPointF(46.5, 75.5));
+  painter.drawLine(QPointF(14.5, 85.5), QPointF(46.5, 85.5));
+  drawCircle(painter, 30, 130, kGlyphSize);
   painter.restore();
-}
-
-QImage renderScore(QSize size, qreal dpr, const Score& score) {
-  QImage image = newImage(size, dpr, kLightGrey);
-  QPainter painter(&image);
-  paintScore(painter, size, QRect(QPoint(0, 0), size), score);
-  return image;
 }
 
 }  // namespace tictac

@@ -85,13 +85,8 @@ QImage renderBoard(QSize size, qreal dpr, const Board& board);
 // What a mark on cell `index` can cover, pen included.
 QRect markBounds(QSize size, int index);
 
-// The part `area` of the score view of `size`: a cross, an equals sign and
-// a circle, each with its count in black. The glyphs are drawn only where
-// the area reaches them, so repainting a count leaves them alone.
-void paintScore(QPainter& painter, QSize size, const QRect& area, const Score& score);
-// Where count `row` (0 crosses, 1 draws, 2 circles) is written.
-QRect scoreCountRect(QSize size, int row);
-// The whole score view in a new image.
-QImage renderScore(QSize size, qreal dpr, const Score& score);
+// The score view's light grey ground of `size` with its glyphs down the
+// left: a cross, an equals sign and a circle, each beside its count.
+void paintScore(QPainter& painter, QSize size);
 
 }  // namespace tictac

@@ -1,40 +1,78 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/scoreview.h"
 
-#include <QPaintEvent>
 #include <QPainter>
-#include <array>
 
 #include "window/painting.h"
 #include "window/spokentext.h"
 
 namespace tictac {
 
-namespace {
-
-std::array<int, 3> rows(const Score& score) {
-  return {score.crossWins, score.draws, score.circleWins};
-}
-
-}  // namespace
-
 ScoreView::ScoreView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // Read by screen readers as text.
-  setAccessibleDescription(tallyText(m_score));
+  QFont font = gameFont();
+  font.setPointSize(24);
+  setFont(font);
+  // Black whatever the desktop's palette: the view's grey is fixed.
+  QPalette black = palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  setPalette(black);
+  // Each count's top left corner, right of its glyph; a count too long for
+  // the view is clipped at its edge.
+  constexpr int kCountTops[] = {10, 60, 110};
+  for (int row = 0; row < 3; ++row) {
+    m_counts[row] = new QLabel(QStringLiteral("0"), this);
+    m_counts[row]->setTextFormat(Qt::PlainText);
+    // Left in absolute terms, also in a right-to-left layout.
+    m_counts[row]->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
+    m_counts[row]->move(80, kCountTops[row]);
+    m_counts[row]->adjustSize();
+  }
+  tell();
+  m_tellGap.setSingleShot(true);
+  m_tellGap.setInterval(kTellGapMs);
+  connect(&m_tellGap, &QTimer::timeout, this, [this] {
+    if (tell()) m_tellGap.start();
+  });
 }
 
 void ScoreView::setScore(const Score& score) {
-  const std::array<int, 3> before = rows(m_score);
-  const std::array<int, 3> after = rows(score);
-  for (int row = 0; row < 3; ++row)
-    if (before[row] != after[row]) update(scoreCountRect(size(), row));
+  if (score == m_score) return;
   m_score = score;
+  const int counts[] = {score.crossWins, score.draws, score.circleWins};
+  for (int row = 0; row < 3; ++row) {
+    m_counts[row]->setText(QString::number(counts[row]));
+    m_counts[row]->adjustSize();
+  }
+  // A series changes the counts faster than anyone listens.
+  if (!m_tellGap.isActive() && tell()) m_tellGap.start();
 }
 
-void ScoreView::paintEvent(QPaintEvent* event) {
+bool ScoreView::tell() {
+  // The view reads as the whole tally, each count as its part of it
+  // ("Kreuz 1"). A count's label with a name of its own sends no notice of
+  // its text's change.
+  const QString tally = tallyText(m_score);
+  if (tally == accessibleDescription()) return false;
+  setAccessibleDescription(tally);
+  const QStringList parts = tally.split(QStringLiteral(", "));
+  for (int row = 0; row < 3; ++row)
+    if (m_counts[row]->accessibleName() != parts[row]) m_counts[row]->setAccessibleName(parts[row]);
+  return true;
+}
+
+void ScoreView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paintScore(painter, size(), event->region().boundingRect(), m_score);
+  paintScore(painter, size());
+}
+
+QImage renderScore(QSize size, qreal dpr, const Score& score) {
+  ScoreView view;
+  view.resize(size);
+  view.setScore(score);
+  QImage image = newImage(size, dpr, kLightGrey);
+  view.render(&image);
+  return image;
 }
 
 }  // namespace tictac

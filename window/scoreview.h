@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The score view: the tally of cross wins, draws and circle wins, each
-// count beside its glyph, and the same tally as text for screen readers.
+// count a label beside its painted glyph, and the same tally as text for
+// screen readers.
 #pragma once
 
-#include <QWidget>
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+#include <array>
 
 #include "game/game.h"
 
@@ -15,15 +19,26 @@ class ScoreView final : public QWidget {
   explicit ScoreView(QWidget* parent = nullptr);
 
   const Score& score() const { return m_score; }
-  // Shows `score`, repainting the counts that changed; the glyphs beside
-  // them stay.
+  // Shows `score` at once; screen readers hear of it at most every
+  // kTellGapMs, and always of the last.
   void setScore(const Score& score);
+
+  static constexpr int kTellGapMs = 300;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Sets the accessible texts to the score shown; whether they changed.
+  bool tell();
+
   Score m_score;
+  std::array<QLabel*, 3> m_counts{};
+  QTimer m_tellGap;
 };
+
+// The score view of `size` showing `score`, as the window shows it, in a
+// new image.
+QImage renderScore(QSize size, qreal dpr, const Score& score);
 
 }  // namespace tictac

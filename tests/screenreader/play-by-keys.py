@@ -166,7 +166,8 @@ def run(app_process):
         if not cell.getState().contains(pyatspi.STATE_FOCUSABLE):
             fail("cell %d cannot take the focus" % n)
 
-    # The tally reads as text, in the view the heading "Ergebnisse" labels.
+    # The tally reads as the description of the view the heading
+    # "Ergebnisse" labels, and its counts' labels as its parts.
     heading = find(frame, pyatspi.ROLE_LABEL, "Ergebnisse",
                    lambda node: any(r.getRelationType() == pyatspi.RELATION_LABEL_FOR
                                     for r in node.getRelationSet()))
@@ -174,14 +175,15 @@ def run(app_process):
         fail("no heading \"Ergebnisse\"")
     labelled = [r.getTarget(0) for r in heading.getRelationSet()
                 if r.getRelationType() == pyatspi.RELATION_LABEL_FOR]
-    if len(labelled) != 1 or labelled[0].getRole() != pyatspi.ROLE_LABEL:
+    if len(labelled) != 1:
         fail("the heading \"Ergebnisse\" labels %r" % labelled)
     score = labelled[0]
-    if "Text" not in pyatspi.listInterfaces(score):
-        fail("the tally has no text")
-    score_text = lambda: score.queryText().getText(0, -1)
+    score_text = lambda: score.description
     if score_text() != "Kreuz 0, unentschieden 0, Kreis 0":
         fail("the tally reads %r" % score_text())
+    counts = [child.name for child in score if child.getRole() == pyatspi.ROLE_LABEL]
+    if counts != ["Kreuz 0", "unentschieden 0", "Kreis 0"]:
+        fail("the tally's counts read %r" % counts)
 
     # Tab to the board: the keyboard's cell becomes the focus.
     def focused_cell():

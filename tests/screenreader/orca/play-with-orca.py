@@ -957,7 +957,9 @@ class Checks:
         else:
             start = r.review_lines[0][0].start
             counts = [g for g in r.games if g["moves"][-1]["step"].start < start][-1]["counts"]
-            if not any(tally_in(line, counts) for _, line in r.review_lines):
+            # Each count is a line of its own, below the one before.
+            lines = [line for _, line in r.review_lines]
+            if not any(tally_in(", ".join(lines[i:i + 3]), counts) for i in range(len(lines))):
                 failures.append("no line of flat review reads the tally %s:\n%s" % (
                     ", ".join(map(str, counts)),
                     self.quote([u for s, _ in r.review_lines for u in self.heard(s)])))
