@@ -246,7 +246,7 @@ class PaintingTest : public QObject {
     QVERIFY(isColour(pixelAt(zero, 14, 130), kRed));        // circle ring
     QVERIFY(isColour(pixelAt(zero, 30, 130), kLightGrey));  // its grey inside
     QVERIFY(isColour(pixelAt(zero, 0, 0), kLightGrey));
-    QVERIFY(isColour(pixelAt(zero, 184, 168), kLightGrey));
+    QVERIFY(isColour(pixelAt(zero, kScoreSize.width() - 1, kScoreSize.height() - 1), kLightGrey));
 
     // Each count is drawn in its own row, right of its glyph, in black on
     // the view's grey.
@@ -274,6 +274,29 @@ class PaintingTest : public QObject {
       }
     QVERIFY(dark > 20);
     QCOMPARE(other, 0);  // greys between black and the ground, no colour
+  }
+
+  void countsStandWhereTheirTextIsDrawn_data() { addRatios(); }
+  void countsStandWhereTheirTextIsDrawn() {
+    // Each count's label shows the number as Qt draws it in the game's
+    // font at 24 points, black on the grey, with its top left corner at
+    // (80, 10), (80, 60) or (80, 110) of the view: the same pixels.
+    QFETCH(qreal, dpr);
+    const Score score{7, 1234, 56};
+    QImage drawn = newImage(kScoreSize, dpr, kLightGrey);
+    {
+      QPainter painter(&drawn);
+      paintScore(painter, kScoreSize);
+      QFont font = gameFont();
+      font.setPointSize(24);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      const int counts[] = {score.crossWins, score.draws, score.circleWins};
+      for (int row = 0; row < 3; ++row)
+        painter.drawText(QRect(80, 10 + 50 * row, 1000, 100), Qt::AlignLeft | Qt::AlignTop,
+                         QString::number(counts[row]));
+    }
+    QCOMPARE(renderScore(kScoreSize, dpr, score), drawn);
   }
 
   void longCountIsClippedAtTheViewsEdge() {

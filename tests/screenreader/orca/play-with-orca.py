@@ -479,10 +479,13 @@ class Run:
         return self.series
 
     def texts(self):
-        """The texts of the window's labels."""
+        """The texts of the window's labels, and the descriptions of what
+        its views show (the tally's view reads as the whole tally)."""
         import pyatspi
         found = []
         for node in self.walk(self.app):
+            if node.description:
+                found.append(node.description)
             if node.getRole() == pyatspi.ROLE_LABEL:
                 try:
                     found.append(node.queryText().getText(0, -1))
