@@ -3,7 +3,7 @@
 # Runs inside an X server: starts PROGRAM (with any further ARGUMENTS) under
 # a window manager, waits for its top-level window "Tic-Tac-Toe", asks the
 # window manager to close it, and expects the program to exit with status 0.
-# How soon it exits is measured in bench/close-exit-time.py; here a limit of
+# How soon it exits is measured in bench/xstorm-times.py; here a limit of
 # a minute only catches a program that hangs.
 #
 # The window manager is there because closing is its job: wmctrl asks it
