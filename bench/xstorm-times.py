@@ -17,12 +17,17 @@ TICTAC_XSTORM_EVENTS (3000) and TICTAC_XSTORM_SEED as for the test. Prints
 median, 99th percentile and min-max of each."""
 
 import os
+import shutil
 import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests",
                                 "desktop"))
-import xstorm  # noqa: E402
+MISSING = [tool for tool in ("Xvfb", "openbox", "dbus-run-session") if shutil.which(tool) is None]
+try:
+  import xstorm  # noqa: E402
+except ImportError:
+  MISSING.append("python3-xlib")
 
 
 def figures(name, times):
@@ -36,6 +41,9 @@ def figures(name, times):
 
 
 def main():
+  if MISSING:
+    print("xstorm-times: not measured, missing %s ('make test' installs them)" % ", ".join(MISSING))
+    return
   storm = xstorm.main()
   print("xstorm-times (%s, %d cores, load %.1f at the end):" % (os.uname().nodename, os.cpu_count(),
                                                               os.getloadavg()[0]))
