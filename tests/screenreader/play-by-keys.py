@@ -59,7 +59,7 @@ class Listener:
               "object:property-change:accessible-name",
               "object:property-change:accessible-description",
               "object:text-changed", "object:visible-data-changed",
-              "object:children-changed", "focus:")
+              "object:children-changed", "object:announcement", "focus:")
 
     def __init__(self, pid):
         self.pid = pid
@@ -72,8 +72,12 @@ class Listener:
             if source.get_process_id() != self.pid:
                 return
             role = source.getRole()
-            # What the event is about: the description for a change of it.
-            name = source.description if "description" in event.type else source.name
+            # What the event is about: the description for a change of it,
+            # the text for an announcement.
+            if event.type.startswith("object:announcement"):
+                name = event.any_data
+            else:
+                name = source.description if "description" in event.type else source.name
         except Exception:  # the source went away
             role, name = None, None
         self.events.append((time.monotonic(), event.type, role, name, event.detail1))
@@ -246,9 +250,12 @@ def run(app_process):
     say("focus on %s" % focused_cell())
 
     def announced(start):
+        """The notices since `start`: on Qt 6.8 AT-SPI announcements, before
+        it a notification shown with the notice as its name."""
         return [e[3] for e in listener.since(start)
-                if e[1] == "object:state-changed:showing" and e[4] == 1
-                and e[2] == pyatspi.ROLE_NOTIFICATION]
+                if e[1].startswith("object:announcement") or
+                (e[1] == "object:state-changed:showing" and e[4] == 1
+                 and e[2] == pyatspi.ROLE_NOTIFICATION)]
 
     def play(keys, cross, reply, result=""):
         start = time.monotonic()
