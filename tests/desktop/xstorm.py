@@ -299,7 +299,7 @@ class Storm:
       self.after_exit("after the window manager went")
       self.start_program()
     else:
-      self.win = self.wait_window(self.proc.pid, "again after openbox came back")
+      self.win = self.wait_window(self.proc.pid, "again after openbox came back", wake=True)
       self.frame = self.top_level(self.win)
       self.ping()
 
@@ -325,9 +325,12 @@ class Storm:
     # Up and answering before the storm goes on.
     self.ping()
 
-  def wait_window(self, pid, when):
-    """The program's window, once the window manager manages it."""
+  def wait_window(self, pid, when, wake=False):
+    """The program's window, once the window manager manages it; with
+    `wake`, a window the new window manager found iconified (as the storm
+    may have left it) is brought back first."""
     deadline = time.monotonic() + HANG
+    woken = 0.0
     while time.monotonic() < deadline:
       if self.proc.poll() is not None:
         self.fail("the program exited with status %d before showing its window%s"
@@ -335,12 +338,18 @@ class Storm:
       w = self.find_window(pid)
       if w is not None and self.top_level(w) != w:
         return w
+      if wake and time.monotonic() - woken > 1:
+        hidden = self.find_window(pid, viewable=False)
+        if hidden is not None:
+          self.activate(hidden)
+          self.d.flush()
+          woken = time.monotonic()
       if self.wm_gone():
         self.fail("no window %r%s" % (TITLE, when and " " + when))
       time.sleep(0.02)
     self.fail("no window %r within %d s%s" % (TITLE, HANG, when and " " + when))
 
-  def find_window(self, pid):
+  def find_window(self, pid, viewable=True):
     self.drain()
     prop = self.root.get_full_property(self.a["_NET_CLIENT_LIST"], Xatom.WINDOW)
     for wid in (prop.value if prop else []):
@@ -351,7 +360,7 @@ class Storm:
           continue
         name = w.get_full_property(self.a["_NET_WM_NAME"], self.a["UTF8_STRING"])
         if name and name.value.decode("utf-8", "replace") == TITLE:
-          if w.get_attributes().map_state == X.IsViewable:
+          if not viewable or w.get_attributes().map_state == X.IsViewable:
             return w
       except error.BadWindow:
         continue
@@ -832,6 +841,11 @@ class Storm:
       self.act()
     self.ping()
     self.check_output()
+    # The window manager is checked between bursts, so that no burst runs
+    # without one for long.
+    gone = self.wm_gone()
+    if gone:
+      raise WindowManagerGone("%s (event %d)" % (gone, self.sent))
     r = self.uniform(0, 99)
     if r < 8:
       self.close("at a random moment")
