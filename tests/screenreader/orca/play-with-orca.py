@@ -773,7 +773,9 @@ class Run:
         out = subprocess.run(
             [sys.executable, "-c",
              "import sys\nfrom orca import keynames\n"
-             "for k in sys.argv[1:]: print(k + '\\t' + keynames.getKeyName(k))"] + keys,
+             # Orca 48 (Debian 13) renamed getKeyName.
+             "name = getattr(keynames, 'get_key_name', None) or keynames.getKeyName\n"
+             "for k in sys.argv[1:]: print(k + '\\t' + (name(k) or ''))"] + keys,
             env=env, capture_output=True, text=True).stdout
         for line in out.splitlines():
             key, _, name = line.partition("\t")
