@@ -120,6 +120,8 @@ bench: build
 	QT_QPA_PLATFORM=$(BENCH_OFFSCREEN) ./$(BUILD_DIR)/bench/bench_startup
 	QT_QPA_PLATFORM=$(BENCH_OFFSCREEN) ./$(BUILD_DIR)/bench/bench_series_window
 	./$(BUILD_DIR)/bench/bench_idle
+	/usr/bin/python3 bench/xstorm-times.py $(BUILD_DIR)/window/tictactoe
+	/usr/bin/python3 bench/orca-answer-time.py $(BUILD_DIR)/window/tictactoe
 
 # The layout and the names as .clang-format and .clang-tidy define them;
 # clang-tidy reads the build's compile_commands.json and moc's output.

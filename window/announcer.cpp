@@ -163,7 +163,14 @@ void Announcer::announce(const QString& text) {
   // The new name first, so a reader that hears of the showing reads it.
   setAccessibleName(text);
   if (!QAccessible::isActive()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8 sends the text itself as AT-SPI's Announcement, which Orca (48,
+  // Debian 13) speaks as it comes; from the window, whose events Orca never
+  // filters out. The label's showing would be heard a second time.
+  QAccessibleAnnouncementEvent event(window(), text);
+#else
   QAccessibleEvent event(this, QAccessible::ObjectShow);
+#endif
   QAccessible::updateAccessibility(&event);
 }
 

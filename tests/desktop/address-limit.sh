@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Under a tight limit on address space the program cannot start the threads
 # Qt needs; it must then end with a message and status 1 rather than hang.
-# Run inside xvfb-run, so that there is a display to open.
+# Run inside with-xvfb.sh, so that there is a display to open.
 set -uo pipefail
 program=${1:?usage: $0 PROGRAM}
 err=$(mktemp)

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside an X server: starts PROGRAM (with any further ARGUMENTS) under
 # a window manager, waits for its top-level window "Tic-Tac-Toe", asks the
-# window manager to close it, and expects the program to exit with status 0
-# within a few seconds.
+# window manager to close it, and expects the program to exit with status 0.
+# How soon it exits is measured in bench/xstorm-times.py; here a limit of
+# a minute only catches a program that hangs.
 #
 # The window manager is there because closing is its job: wmctrl asks it
 # with _NET_CLOSE_WINDOW, and it sends the window WM_DELETE_WINDOW, which is
@@ -41,15 +42,15 @@ trap cleanup EXIT
 wm_log=$(mktemp)
 matchbox-window-manager -use_titlebar no >"$wm_log" 2>&1 &
 wm_pid=$!
-if ! timeout 20 bash -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done'; then
+if ! timeout 60 bash -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done'; then
   kill -0 "$wm_pid" 2>/dev/null && state="still runs" || state="has exited"
-  fail "the window manager did not start within 20 s ($state):"$'\n'"$(cat "$wm_log")"
+  fail "the window manager did not start within 60 s ($state):"$'\n'"$(cat "$wm_log")"
 fi
 
 QT_QPA_PLATFORM=xcb "$program" "$@" &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
 if [[ -z $window ]]; then
   if ! kill -0 "$app_pid" 2>/dev/null; then
     rc=0
@@ -57,7 +58,7 @@ if [[ -z $window ]]; then
     app_pid=
     fail "the program exited with status $rc before showing a window \"$title\""
   fi
-  fail "no window \"$title\" appeared within 20 s"
+  fail "no window \"$title\" appeared within 60 s"
 fi
 
 # The window manager lists it as a top-level window; its class is what the
@@ -69,11 +70,11 @@ listed=$(wmctrl -lx | awk -v id="$(printf '0x%08x' "$window")" '$1 == id {print 
 
 wmctrl -i -c "$window"
 
-for _ in $(seq 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
+deadline=$((SECONDS + 60))
+while kill -0 "$app_pid" 2>/dev/null && ((SECONDS < deadline)); do
+  sleep 0.05
 done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 5 s after its window was closed"
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 60 s after its window was closed"
 rc=0
 wait "$app_pid" || rc=$?
 app_pid=

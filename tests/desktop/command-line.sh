@@ -9,7 +9,8 @@ program=${1:?usage: $0 PROGRAM VERSION}
 version=${2:?usage: $0 PROGRAM VERSION}
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+lock=
+trap 'rm -rf "$work"; [[ -z $lock ]] || rm -f "$lock"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -75,14 +76,43 @@ refused bogus -platform offscreen -style Fusion -reverse --qwindowtitle Titel \
   -style=Fusion -geometry 300x300 --bogus
 
 # A platform given as Qt's option counts as a display: the window starts
-# offscreen and runs until it is stopped. A window gets a D-Bus session of
-# its own, as on a desktop, so that nothing starts a bus that outlives it.
+# offscreen and runs until it is stopped. It would give up while the
+# application object is made, before its event loop runs, so the test waits
+# until its main thread waits in that loop (in poll, as /proc tells) and
+# then stops it; a minute only catches a start-up that hangs. A window gets
+# a D-Bus session of its own, as on a desktop, so that nothing starts a bus
+# that outlives it.
 command -v dbus-run-session >/dev/null ||
   { echo "FAIL: dbus-run-session is missing; 'make deps' installs it (dbus-daemon)" >&2; exit 1; }
-rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-  dbus-run-session -- timeout 3 "$program" -platform offscreen >/dev/null 2>"$work/err" || rc=$?
-((rc == 124)) || fail "-platform offscreen: exited with status $rc instead of running:"$'\n'"$(cat "$work/err")"
+  dbus-run-session -- "$program" -platform offscreen >/dev/null 2>"$work/err" &
+session=$!
+executable=$(readlink -f "$program")
+app= state="still starting after 60 s"
+deadline=$((SECONDS + 60))
+while ((SECONDS < deadline)); do
+  if [[ -z $app ]]; then
+    for child in $(cat "/proc/$session/task/$session/children" 2>/dev/null); do
+      [[ $(readlink -f "/proc/$child/exe" 2>/dev/null) == "$executable" ]] && app=$child
+    done
+  fi
+  if ! kill -0 "$session" 2>/dev/null; then
+    rc=0
+    wait "$session" || rc=$?
+    state="exited with status $rc instead of running"
+    break
+  fi
+  if [[ -n $app && $(cat "/proc/$app/wchan" 2>/dev/null) == *poll* ]]; then
+    state=running
+    break
+  fi
+  sleep 0.05
+done
+if [[ $state != running ]]; then
+  fail "-platform offscreen: $state:"$'\n'"$(cat "$work/err")"
+fi
+[[ -z $app ]] || kill "$app" 2>/dev/null
+kill -0 "$session" 2>/dev/null && { kill "$session" 2>/dev/null; wait "$session" 2>/dev/null; }
 
 # unopenable NAMED ENV... -- ARGUMENTS...: where the display named cannot be
 # opened, one German line that names it, status 1, and none of Qt's English
@@ -108,9 +138,25 @@ unopenable() {
   grep -qF "„$named“" <<<"$err" || fail "$what: does not name „$named“:"$'\n'"$err"
   ! grep -qi 'reinstall' <<<"$err" || fail "$what: advises reinstalling:"$'\n'"$err"
 }
-unopenable :99 DISPLAY=:99 --
+# A display on which no X server listens: a number with neither a socket
+# nor a lock file, which is then taken as X servers take theirs (their
+# lock, a process id of ten places), so that none starts on it while the
+# test runs. Abstract sockets count too, as a server in a chroot with a
+# /tmp of its own shows none of its files here.
+for ((number = 99; number < 1000; number++)); do
+  (set -o noclobber; printf '%10d\n' $$ >"/tmp/.X$number-lock") 2>/dev/null || continue
+  lock=/tmp/.X$number-lock
+  if [[ ! -e /tmp/.X11-unix/X$number ]] &&
+     ! grep -qE "[ @]/tmp/\.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; then
+    break
+  fi
+  rm -f "$lock"
+  lock=
+done
+[[ -n $lock ]] || { echo "FAIL: no free display number from 99 to 999" >&2; exit 1; }
+unopenable :$number DISPLAY=:$number --
 unopenable no:such:display DISPLAY=no:such:display --
-unopenable :99 -- -display :99
+unopenable :$number -- -display :$number
 unopenable nonsense QT_QPA_PLATFORM=nonsense --
 unopenable nonsense -- -platform nonsense
 # Without Qt's Wayland plugin (qt6-wayland, only recommended) the line names

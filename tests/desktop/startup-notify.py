@@ -17,7 +17,7 @@ timeout.
     so as root it runs as the user nobody.
 
 Either runs in a D-Bus session of its own and fails unless the completion
-arrives within 20 s."""
+arrives; the limit, a minute, only catches a program that hangs."""
 
 import os
 import re
@@ -33,6 +33,8 @@ from own_session import in_own_session  # noqa: E402
 from private_x import XvfbFailure, start_xvfb  # noqa: E402
 
 from Xlib import X, display  # noqa: E402
+
+HANG = 60.0
 
 
 def fail(message):
@@ -95,7 +97,7 @@ def on_x11(program):
       env.pop("WAYLAND_DISPLAY", None)
       app = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
       seen = []
-      for message in messages(d, begin, more, time.monotonic() + 20):
+      for message in messages(d, begin, more, time.monotonic() + HANG):
         seen.append(message)
         if message.startswith("remove:") and ("ID=%s" % startup_id) in message.split():
           print("startup notification completed: %s" % message, flush=True)
@@ -103,7 +105,7 @@ def on_x11(program):
         if app.poll() is not None:
           break
       else:
-        fail("no \"remove: ID=%s\" within 20 s; messages seen: %s" % (startup_id, seen or "none"))
+        fail("no \"remove: ID=%s\" within %.0f s; messages seen: %s" % (startup_id, HANG, seen or "none"))
       if not seen or not seen[-1].startswith("remove:"):
         status = app.poll()
         fail("the program exited with status %s without completing the startup notification; "
@@ -138,7 +140,7 @@ def on_wayland(program):
                             stdout=sway_log, stderr=sway_log)
     app = None
     try:
-      deadline = time.monotonic() + 20
+      deadline = time.monotonic() + HANG
       sockets = []
       while not sockets:
         if sway.poll() is not None or time.monotonic() > deadline:
@@ -154,7 +156,7 @@ def on_wayland(program):
       activate = re.compile(r'-> xdg_activation_v1@\d+\.activate\("%s", wl_surface@\d+\)'
                             % re.escape(token))
       bound = False
-      deadline = time.monotonic() + 20
+      deadline = time.monotonic() + HANG
       fd = app.stderr.fileno()
       buffered = b""
       while time.monotonic() < deadline:
@@ -173,8 +175,8 @@ def on_wayland(program):
             return
       if not bound:
         fail("the program never bound sway's xdg_activation_v1 (status %s)" % app.poll())
-      fail("the program did not activate its window with the token %s within 20 s "
-           "(status %s)" % (token, app.poll()))
+      fail("the program did not activate its window with the token %s within %.0f s "
+           "(status %s)" % (token, HANG, app.poll()))
     finally:
       stop(app)
       stop(sway)

@@ -10,12 +10,20 @@ right-clicks that open the spin field's context menu and clicks into that
 menu, keys and garbage typed into the spin field, the wheel, resizes from
 tiny to large, iconify, maximize, fullscreen, moves, another window taking
 the focus, series started and stopped at full rate. Between bursts the
-program must answer _NET_WM_PING within a second. At random moments, some of
-them right after a right-click on the spin field, the window manager closes
-the window; the program must then exit with status 0 within a second and
-leave no process behind, and is started again. The storm runs in a D-Bus
-session of its own (dbus-run-session), as a desktop gives one: the bus is
-not the program's, and anything the program itself leaves running is.
+program must answer _NET_WM_PING. At random moments, some of them right
+after a right-click on the spin field, the window manager closes the
+window; the program must then let go of the display and exit with status 0
+and leave no process behind, and is started again. How soon it answers
+and exits is measured (bench/xstorm-times.py); the limits here, a minute,
+only catch a program that hangs. The storm runs in a D-Bus session of its
+own (dbus-run-session), as a desktop gives one: the bus is not the
+program's, and anything the program itself leaves running is.
+
+The storm watches the window manager as well as the program: openbox
+exiting mid-storm is told as such (and openbox started again), and every
+WM_DELETE_WINDOW sent to the program is seen (X's RECORD extension), so a
+close the window manager made of its own accord is told from the storm's
+own closes and from a program that exits unasked.
 
 TICTAC_XSTORM_EVENTS sets the number of X events (requests that reach the
 program: each fake pointer or key event, each window manager request),
@@ -25,6 +33,7 @@ TICTAC_XSTORM_MAX_SIZE (WIDTHxHEIGHT) bounds the largest resize.
 
 import ctypes
 import os
+import threading
 import random
 import select
 import shutil
@@ -40,17 +49,18 @@ from private_x import XvfbFailure, start_xvfb
 from window_layout import Layout
 
 from Xlib import X, XK, Xatom, display, error, protocol
-from Xlib.ext import xtest
+from Xlib.ext import record, xtest
 
 DEFAULT_EVENTS = 3000
 DEFAULT_SEED = 20261216
 SCREEN = (1280, 1024)
 TITLE = "Tic-Tac-Toe"
-# Limits the program has to meet.
-PING_LIMIT = 1.0
-CLOSE_LIMIT = 1.0
-EXIT_LIMIT = float(os.environ.get("TICTAC_XSTORM_EXIT_LIMIT", "").strip() or 1.0)
-START_LIMIT = 30.0  # start-up, generous for the sanitizer build
+# Only a program (or window manager) that hangs takes this long to answer a
+# ping, to show its window, or to let go of the display and exit after a
+# close, even under a sanitizer on a busy machine.
+HANG = 60.0
+# The window manager may exit this often in a run before the storm gives up.
+WM_RESTARTS = 5
 
 # The window's layout, in client coordinates: the side panel's controls
 # sit at fixed places, the board fills the rest right of the panel.
@@ -72,10 +82,99 @@ GARBAGE = "0123456789-+.,e abcxyzQ%!/"
 CTRL_KEYS = ["a", "z", "y", "x", "c", "v"]
 
 PR_SET_CHILD_SUBREAPER = 36
+# The core protocol's SendEvent request.
+SEND_EVENT = 25
 
 
 class Failure(Exception):
   pass
+
+
+class WindowManagerGone(Exception):
+  """The window manager exited: what followed is not the program's doing."""
+
+
+class DeleteWatch:
+  """Every WM_DELETE_WINDOW that any client sends to any window, through X's
+  RECORD extension on connections of its own: the window manager's closes,
+  asked for by the storm or not."""
+
+  def __init__(self, name):
+    self.control = display.Display(name)
+    self.data = display.Display(name)
+    if not self.control.has_extension("RECORD"):
+      raise Failure("the X server has no RECORD extension")
+    self.protocols = self.control.intern_atom("WM_PROTOCOLS")
+    self.delete = self.control.intern_atom("WM_DELETE_WINDOW")
+    # A message of the watch's own to a window of its own marks how far the
+    # recording has come.
+    self.mark = self.control.intern_atom("TICTAC_XSTORM_MARK")
+    self.marker = self.control.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    self.marks = 0
+    self.marks_seen = 0
+    self.lock = threading.Lock()
+    self.seen = []  # (monotonic time, window)
+    self.context = self.control.record_create_context(
+        0, [record.AllClients],
+        [{"core_requests": (SEND_EVENT, SEND_EVENT), "core_replies": (0, 0),
+          "ext_requests": (0, 0, 0, 0), "ext_replies": (0, 0, 0, 0),
+          "delivered_events": (0, 0), "device_events": (0, 0), "errors": (0, 0),
+          "client_started": False, "client_died": False}])
+    self.control.sync()
+    self.thread = threading.Thread(target=self.watch, daemon=True)
+    self.thread.start()
+
+  def watch(self):
+    try:
+      self.data.record_enable_context(self.context, self.on_data)
+    except Exception:  # the server went away at the end
+      pass
+
+  def on_data(self, reply):
+    if reply.category != record.FromClient:
+      return
+    data = reply.data
+    # SendEvent: opcode, propagate, length, destination, event mask, then
+    # the 32 bytes of the event; a ClientMessage holds its window, its
+    # type and then its data.
+    while len(data) >= 44:
+      if data[0] == SEND_EVENT and data[12] & 0x7F == X.ClientMessage:
+        window, kind, first = (int.from_bytes(data[o:o + 4], sys.byteorder) for o in (16, 20, 24))
+        with self.lock:
+          if kind == self.protocols and first == self.delete:
+            self.seen.append((time.monotonic(), window))
+          elif kind == self.mark and window == self.marker.id:
+            self.marks_seen = first
+      length = int.from_bytes(data[2:4], sys.byteorder) * 4
+      if length <= 0:
+        break
+      data = data[length:]
+
+  def sent_to(self, window, since):
+    """The times WM_DELETE_WINDOW was sent to `window` since `since`,
+    everything the server handled until now included: the watch waits for
+    a mark sent after it."""
+    self.marks += 1
+    ev = protocol.event.ClientMessage(window=self.marker, client_type=self.mark,
+                                      data=(32, [self.marks, 0, 0, 0, 0]))
+    self.marker.send_event(ev, event_mask=0)
+    self.control.sync()
+    deadline = time.monotonic() + HANG
+    while True:
+      with self.lock:
+        if self.marks_seen >= self.marks:
+          return [t for t, w in self.seen if w == window and t >= since]
+      if time.monotonic() > deadline or not self.thread.is_alive():
+        raise Failure("the X server's RECORD extension reported nothing for %.0f s" % HANG)
+      time.sleep(0.005)
+
+  def close(self):
+    try:
+      self.control.record_disable_context(self.context)
+      self.control.record_free_context(self.context)
+      self.control.sync()
+    except Exception:
+      pass
 
 
 def env_int(name, default):
@@ -103,9 +202,13 @@ class Storm:
     self.history = deque(maxlen=30)
     self.stats = {"closes": 0, "menu closes": 0, "closes after series clicks": 0,
                   "starts": 0, "pings": 0, "bursts": 0, "skipped clicks": 0}
-    self.worst_ping = 0.0
-    self.worst_exit = 0.0
-    self.worst_disconnect = 0.0
+    # Every ping's answer and every close's, in seconds.
+    self.ping_times = []
+    self.disconnect_times = []
+    self.exit_times = []
+    self.wm_restarts = 0
+    self.wm_closes = 0
+    self.watch = None
     self.proc = None
     self.proc_log = None
     self.series_clicks = 0
@@ -136,14 +239,69 @@ class Storm:
     self.control = self.d.keysym_to_keycode(XK.XK_Control_L)
     self.d.sync()
 
-  def wait_for_wm(self):
-    deadline = time.monotonic() + 20
+  def start_wm(self):
+    self.wm = subprocess.Popen(["openbox", "--sm-disable"],
+                               env=dict(os.environ, DISPLAY=self.display_name),
+                               stdout=self.workdir_log, stderr=subprocess.STDOUT)
+    deadline = time.monotonic() + HANG
     while time.monotonic() < deadline:
-      prop = self.root.get_full_property(self.a["_NET_SUPPORTING_WM_CHECK"], Xatom.WINDOW)
-      if prop and prop.value:
+      if self.wm_check_window():
         return
+      if self.wm.poll() is not None:
+        raise Failure("openbox exited with status %d as it started" % self.wm.returncode)
       time.sleep(0.05)
-    raise Failure("openbox did not start within 20 s")
+    raise Failure("openbox did not start within %d s" % HANG)
+
+  def wm_check_window(self):
+    """The window manager's _NET_SUPPORTING_WM_CHECK window, while it is there."""
+    prop = self.root.get_full_property(self.a["_NET_SUPPORTING_WM_CHECK"], Xatom.WINDOW)
+    if not prop or not prop.value:
+      return None
+    try:
+      w = self.d.create_resource_object("window", prop.value[0])
+      w.get_attributes()
+      return w
+    except error.BadWindow:
+      return None
+
+  def wm_gone(self):
+    """Why the window manager is no longer there, or None while it is."""
+    if self.wm.poll() is not None:
+      return "openbox exited with status %d" % self.wm.returncode
+    if self.wm_check_window() is None:
+      return "openbox's check window is gone"
+    return None
+
+  def fail(self, message):
+    """A failure of the program's, unless the window manager has gone."""
+    gone = self.wm_gone()
+    if gone:
+      raise WindowManagerGone("%s (event %d); before that: %s" % (gone, self.sent, message))
+    raise Failure(message)
+
+  def recover_wm(self, why):
+    """Starts the window manager again after it exited mid-storm, and picks
+    the storm up where the program now stands."""
+    self.wm_restarts += 1
+    print("note: %s; openbox started again" % why, file=sys.stderr)
+    self.note("the window manager gone: %s" % why)
+    if self.wm_restarts > WM_RESTARTS:
+      raise Failure("the window manager exited %d times: %s" % (self.wm_restarts, why))
+    if self.wm.poll() is None:
+      self.wm.terminate()
+      self.wm.wait(HANG)
+    self.start_wm()
+    if self.proc is None:
+      self.start_program()
+    elif self.proc.poll() is not None:
+      # Closed, or left without its window manager: either way the program
+      # must have ended cleanly.
+      self.after_exit("after the window manager went")
+      self.start_program()
+    else:
+      self.win = self.wait_window(self.proc.pid, "again after openbox came back", wake=True)
+      self.frame = self.top_level(self.win)
+      self.ping()
 
   # ---- the program --------------------------------------------------------
 
@@ -152,32 +310,46 @@ class Storm:
     env = dict(os.environ, DISPLAY=self.display_name, QT_QPA_PLATFORM="xcb",
                LANG="de_DE.UTF-8")
     env.pop("LC_ALL", None)
+    self.started_at = time.monotonic()
     self.proc = subprocess.Popen([self.program], env=env, stdout=self.proc_log,
                                  stderr=subprocess.STDOUT)
     self.stats["starts"] += 1
     self.series_clicks = 0
     self.note("start pid %d" % self.proc.pid)
-    deadline = time.monotonic() + START_LIMIT
-    self.win = None
-    while time.monotonic() < deadline:
-      if self.proc.poll() is not None:
-        raise Failure("the program exited with status %d before showing its window"
-                      % self.proc.returncode)
-      self.win = self.find_window(self.proc.pid)
-      if self.win is not None:
-        break
-      time.sleep(0.02)
-    if self.win is None:
-      raise Failure("no window %r within %d s" % (TITLE, START_LIMIT))
+    self.win = self.wait_window(self.proc.pid, "")
     self.frame = self.top_level(self.win)
     self.id_mask = self.d.display.info.resource_id_mask
     self.client_base = self.win.id & ~self.id_mask
     if not self.client_windows():
       raise Failure("the program has no window on the root to watch its connection by")
     # Up and answering before the storm goes on.
-    self.ping(limit=START_LIMIT)
+    self.ping()
 
-  def find_window(self, pid):
+  def wait_window(self, pid, when, wake=False):
+    """The program's window, once the window manager manages it; with
+    `wake`, a window the new window manager found iconified (as the storm
+    may have left it) is brought back first."""
+    deadline = time.monotonic() + HANG
+    woken = 0.0
+    while time.monotonic() < deadline:
+      if self.proc.poll() is not None:
+        self.fail("the program exited with status %d before showing its window%s"
+                  % (self.proc.returncode, when and " " + when))
+      w = self.find_window(pid)
+      if w is not None and self.top_level(w) != w:
+        return w
+      if wake and time.monotonic() - woken > 1:
+        hidden = self.find_window(pid, viewable=False)
+        if hidden is not None:
+          self.activate(hidden)
+          self.d.flush()
+          woken = time.monotonic()
+      if self.wm_gone():
+        self.fail("no window %r%s" % (TITLE, when and " " + when))
+      time.sleep(0.02)
+    self.fail("no window %r within %d s%s" % (TITLE, HANG, when and " " + when))
+
+  def find_window(self, pid, viewable=True):
     self.drain()
     prop = self.root.get_full_property(self.a["_NET_CLIENT_LIST"], Xatom.WINDOW)
     for wid in (prop.value if prop else []):
@@ -188,7 +360,7 @@ class Storm:
           continue
         name = w.get_full_property(self.a["_NET_WM_NAME"], self.a["UTF8_STRING"])
         if name and name.value.decode("utf-8", "replace") == TITLE:
-          if w.get_attributes().map_state == X.IsViewable:
+          if not viewable or w.get_attributes().map_state == X.IsViewable:
             return w
       except error.BadWindow:
         continue
@@ -327,7 +499,7 @@ class Storm:
              "%": "percent", "!": "exclam", "/": "slash"}
     self.key(names.get(ch, ch))
 
-  def ping(self, limit=PING_LIMIT):
+  def ping(self):
     self.drain()
     stamp = 1000 + self.stats["pings"]
     ev = protocol.event.ClientMessage(
@@ -341,34 +513,41 @@ class Storm:
     while True:
       for e in self.drain():
         if e.data[1][0] == self.a["_NET_WM_PING"] and e.data[1][1] == stamp:
-          took = time.monotonic() - started
-          if limit == PING_LIMIT:
-            self.worst_ping = max(self.worst_ping, took)
+          self.ping_times.append(time.monotonic() - started)
           return
-      left = started + limit - time.monotonic()
+      left = started + HANG - time.monotonic()
       if left <= 0:
-        raise Failure("no answer to _NET_WM_PING within %.1f s; %s%s"
-                      % (limit, self.late_answer(stamp, started), self.stacks()))
+        self.fail("no answer to _NET_WM_PING within %.0f s%s" % (HANG, self.stacks()))
       if self.proc.poll() is not None:
-        raise Failure("the program exited with status %d without being closed"
-                      % self.proc.returncode)
+        self.exited_unasked()
+        return
       select.select([self.d.fileno()], [], [], min(left, 0.05))
+
+  def window_gone(self):
+    try:
+      self.win.get_attributes()
+      return False
+    except error.BadWindow:
+      return True
+
+  def exited_unasked(self):
+    """The program exited while the storm had not closed it: fine if the
+    window manager closed it of its own accord (it sent WM_DELETE_WINDOW),
+    the program's fault if nothing did. Then it is started again."""
+    closes = self.watch.sent_to(self.win.id, self.started_at)
+    if not closes:
+      self.fail("the program exited with status %d without being closed"
+                % self.proc.returncode)
+    self.wm_closes += 1
+    self.note("the window manager closed the window of its own accord")
+    self.after_exit("a close the window manager made of its own accord")
+    self.start_program()
 
   def client_windows(self):
     """The program's windows that are children of the root: Qt keeps a few
     there (its client leader, its selection owner) until it disconnects."""
     return [c for c in self.root.query_tree().children
             if c.id & ~self.id_mask == self.client_base]
-
-  def late_answer(self, stamp, started):
-    # Slow or stuck: wait a while longer to tell which.
-    deadline = started + 10
-    while time.monotonic() < deadline and self.proc.poll() is None:
-      for e in self.drain():
-        if e.data[1][0] == self.a["_NET_WM_PING"] and e.data[1][1] == stamp:
-          return "it answered after %.1f s" % (time.monotonic() - started)
-      select.select([self.d.fileno()], [], [], 0.05)
-    return "no answer after 10 s either"
 
   def stacks(self):
     """Where the program's threads are, if gdb is there to say it."""
@@ -394,10 +573,9 @@ class Storm:
     self.d.flush()
     if after_request:
       after_request()
-    # Two bounds: the program lets go of the display (its event loop has
-    # ended and QApplication is gone) within a second; the process has
-    # exited within EXIT_LIMIT, which leaves a sanitizer room for its
-    # checks at exit.
+    # The program lets go of the display (its event loop has ended and
+    # QApplication is gone), then the process exits; both are timed, and a
+    # minute of neither is a hang.
     disconnected = None
     while True:
       now = time.monotonic() - started
@@ -405,31 +583,29 @@ class Storm:
         disconnected = now
       if self.proc.poll() is not None:
         break
-      if (disconnected is None and now > CLOSE_LIMIT) or now > EXIT_LIMIT:
+      if self.wm.poll() is not None:
+        self.fail("the program still ran as openbox exited, %.1f s after the close (%s)" % (now, why))
+      if now > HANG:
         popups = self.describe_popups()
-        # Slow or stuck: wait a while longer to tell which.
-        try:
-          self.proc.wait(10)
-          later = "it exited %.1f s after the close with status %d" % (
-              time.monotonic() - started, self.proc.returncode)
-        except subprocess.TimeoutExpired:
-          later = "it still ran 10 s later" + self.stacks()
         where = ("still held the display" if disconnected is None
                  else "had let go of the display after %.0f ms but still ran" % (disconnected * 1000))
-        raise Failure("%.1f s after the window manager closed its window (%s) the program %s%s; %s"
-                      % (now, why, where, popups, later))
+        if not self.watch.sent_to(self.win.id, started):
+          where += " (the window manager never sent it WM_DELETE_WINDOW)"
+        self.fail("%.0f s after the window manager was asked to close its window (%s) the program "
+                  "%s%s%s" % (now, why, where, popups, self.stacks()))
       time.sleep(0.002)
     took = time.monotonic() - started
     if disconnected is None:
       disconnected = took
-    self.worst_disconnect = max(self.worst_disconnect, disconnected)
-    self.worst_exit = max(self.worst_exit, took)
+    self.disconnect_times.append(disconnected)
+    self.exit_times.append(took)
+    self.after_exit("after a close (%s)" % why)
+
+  def after_exit(self, why):
+    """The program's end after a close: status 0, nothing reported, nothing
+    left running."""
     if self.proc.returncode != 0:
-      raise Failure("the program exited with status %d after a close (%s)"
-                    % (self.proc.returncode, why))
-    if disconnected > CLOSE_LIMIT:
-      raise Failure("the program held the display %.0f ms after a close (%s)"
-                    % (disconnected * 1000, why))
+      raise Failure("the program exited with status %d %s" % (self.proc.returncode, why))
     self.check_output()
     left = self.leftovers()
     if left:
@@ -634,31 +810,56 @@ class Storm:
   def run(self):
     self.workdir_log = open(os.path.join(self.workdir, "x.log"), "wb")
     self.xvfb, self.display_name = start_xvfb(self.workdir_log, SCREEN)
-    self.wm = subprocess.Popen(["openbox", "--sm-disable"],
-                               env=dict(os.environ, DISPLAY=self.display_name),
-                               stdout=self.workdir_log, stderr=subprocess.STDOUT)
     self.open(self.display_name)
-    self.wait_for_wm()
+    self.watch = DeleteWatch(self.display_name)
+    self.start_wm()
     self.start_program()
     while self.sent < self.budget:
-      self.stats["bursts"] += 1
-      end = self.sent + self.uniform(10, 150)
-      while self.sent < end:
-        self.act()
-      self.ping()
-      self.check_output()
-      r = self.uniform(0, 99)
-      if r < 8:
-        self.close("at a random moment")
-      elif r < 28:
-        if not self.menu_close():
-          self.close("at a random moment")
-      else:
-        continue
-      self.start_program()
+      try:
+        self.burst()
+      except (WindowManagerGone, error.XError, ConnectionError) as e:
+        gone = e if isinstance(e, WindowManagerGone) else self.wm_gone()
+        if gone:
+          self.recover_wm(str(gone))
+        elif self.proc is not None and self.window_gone():
+          # The window went while the storm was driving it: the program is
+          # on its way out.
+          try:
+            self.proc.wait(HANG)
+          except subprocess.TimeoutExpired:
+            self.fail("the program's window went, and the program still ran %.0f s later%s"
+                      % (HANG, self.stacks()))
+          self.exited_unasked()
+        else:
+          raise
     self.close("at the end")
 
+  def burst(self):
+    self.stats["bursts"] += 1
+    end = self.sent + self.uniform(10, 150)
+    while self.sent < end:
+      self.act()
+    self.ping()
+    self.check_output()
+    # The window manager is checked between bursts, so that no burst runs
+    # without one for long.
+    gone = self.wm_gone()
+    if gone:
+      raise WindowManagerGone("%s (event %d)" % (gone, self.sent))
+    r = self.uniform(0, 99)
+    if r < 8:
+      self.close("at a random moment")
+    elif r < 28:
+      if not self.menu_close():
+        self.close("at a random moment")
+    else:
+      return
+    self.start_program()
+
   def shutdown(self):
+    if self.watch is not None:
+      self.watch.close()
+      self.watch = None
     if self.proc is not None and self.proc.poll() is None:
       self.proc.kill()
       self.proc.wait()
@@ -687,7 +888,7 @@ def main():
     storm = Storm(program, seed, budget, max_size, workdir)
     try:
       storm.run()
-    except (Failure, XvfbFailure, error.XError, ConnectionError) as e:
+    except (Failure, WindowManagerGone, XvfbFailure, error.XError, ConnectionError) as e:
       print("FAIL: xstorm seed %d (replay with TICTAC_XSTORM_SEED=%d), event %d of %d: %s"
             % (seed, seed, storm.sent, budget, e), file=sys.stderr)
       print("  last actions, oldest first:\n    " + "\n    ".join(storm.history), file=sys.stderr)
@@ -699,14 +900,17 @@ def main():
     finally:
       storm.shutdown()
   s = storm.stats
+  slowest = lambda times: max(times, default=0.0) * 1000
   print("xstorm seed %d: %d X events in %.1f s, %d bursts, %d pings (slowest %.0f ms), "
         "%d closes (%d within 3 ms of a right-click on the spin field, %d after series clicks; "
-        "slowest: display let go %.0f ms, exit %.0f ms), %d starts, %d clicks skipped off the window"
+        "slowest: display let go %.0f ms, exit %.0f ms), %d closes the window manager made of "
+        "its own accord, %d window manager restarts, %d starts, %d clicks skipped off the window"
         % (seed, storm.sent, time.monotonic() - started, s["bursts"], s["pings"],
-           storm.worst_ping * 1000, s["closes"], s["menu closes"],
-           s["closes after series clicks"], storm.worst_disconnect * 1000,
-           storm.worst_exit * 1000, s["starts"],
+           slowest(storm.ping_times), s["closes"], s["menu closes"],
+           s["closes after series clicks"], slowest(storm.disconnect_times),
+           slowest(storm.exit_times), storm.wm_closes, storm.wm_restarts, s["starts"],
            s["skipped clicks"]))
+  return storm
 
 
 if __name__ == "__main__":

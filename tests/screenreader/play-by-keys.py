@@ -9,7 +9,10 @@ on 3, 4, 9, 7 by digits and 8 by an arrow and Space, hears the circle's
 replies 5, 1, 6, 2 and "Gratulation!", starts a new game with Enter and
 loses it (3, 6, 2 against 5, 9, 1: "Schade!"), then counts what a running series
 sends in two seconds while a listener asks every event's source for its
-role and name, as a screen reader does."""
+role and name, as a screen reader does.
+
+Every wait is for the event it expects; its limit (HANG) only catches a
+program that hangs, however slow the machine."""
 
 import os
 import re
@@ -21,15 +24,22 @@ import pyatspi
 from gi.repository import GLib
 
 TITLE = "Tic-Tac-Toe"
+HANG = 60.0
 # A series notices changes at most every 300 ms, each time the board as one
 # change and the tally as one: at most three events a notice, and a few for
 # the notice of its start. The throttle goes by time, so a loaded machine
-# sends no more; the unthrottled window sent thousands.
+# sends no more for the time the series ran; the unthrottled window sent
+# thousands.
 SERIES_SECONDS = 2.0
-SERIES_EVENT_LIMIT = 3 * (int(SERIES_SECONDS / 0.3) + 1) + 6
+
+
+def series_event_limit(seconds):
+    return 3 * (int(seconds / 0.3) + 1) + 6
+
+
 # While the player thinks, nothing changes on screen but the clock, which
-# tells no one: not one event in this long.
-WAITING_SECONDS = 10.0
+# tells no one: not one event while it ticks this many times.
+WAITING_TICKS = 10
 
 
 def fail(message):
@@ -49,7 +59,7 @@ class Listener:
               "object:property-change:accessible-name",
               "object:property-change:accessible-description",
               "object:text-changed", "object:visible-data-changed",
-              "object:children-changed", "focus:")
+              "object:children-changed", "object:announcement", "focus:")
 
     def __init__(self, pid):
         self.pid = pid
@@ -62,8 +72,12 @@ class Listener:
             if source.get_process_id() != self.pid:
                 return
             role = source.getRole()
-            # What the event is about: the description for a change of it.
-            name = source.description if "description" in event.type else source.name
+            # What the event is about: the description for a change of it,
+            # the text for an announcement.
+            if event.type.startswith("object:announcement"):
+                name = event.any_data
+            else:
+                name = source.description if "description" in event.type else source.name
         except Exception:  # the source went away
             role, name = None, None
         self.events.append((time.monotonic(), event.type, role, name, event.detail1))
@@ -84,7 +98,7 @@ def pump(seconds=0.0):
         time.sleep(0.01)
 
 
-def wait_for(what, predicate, timeout=20.0):
+def wait_for(what, predicate, timeout=HANG):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         pump()
@@ -108,6 +122,34 @@ def find(root, role, name, where=lambda node: True):
         if node.getRole() == role and node.name == name and where(node):
             return node
     return None
+
+
+CLOCK_READINGS = (r"\s*(\d+)\D(\d\d)\D(\d\d)\s*",
+                  r"\s*(\d+) Stunden? (\d+) Minuten? (\d+) Sekunden?\s*")
+
+
+def clock_reading(node):
+    """The clock's hours, minutes and seconds, as shown or as read out; None
+    for any other text."""
+    try:
+        texts = [node.queryText().getText(0, -1), node.name or ""]
+    except NotImplementedError:
+        texts = [node.name or ""]
+    for text in texts:
+        for pattern in CLOCK_READINGS:
+            m = re.fullmatch(pattern, text)
+            if m:
+                return tuple(map(int, m.groups()))
+    return None
+
+
+def clock_seconds(node):
+    """The game's time that the clock shows, in seconds."""
+    reading = clock_reading(node)
+    if reading is None:
+        fail("the clock reads %r, not hours, minutes and seconds" % node.name)
+    hours, minutes, seconds = reading
+    return hours * 3600 + minutes * 60 + seconds
 
 
 def key(*names):
@@ -194,9 +236,15 @@ def run(app_process):
 
     # Keys reach the window once the window manager has made it active.
     wait_for("the window to become active", lambda: frame.getState().contains(pyatspi.STATE_ACTIVE))
+
+    def focus_moved(start):
+        return any(e[1].startswith("object:state-changed:focused") and e[4] == 1
+                   for e in listener.since(start))
+
     for _ in range(12):
+        start = time.monotonic()
         key("Tab")
-        pump(0.3)
+        wait_for("the focus to move on Tab", lambda: focus_moved(start))
         if focused_cell():
             break
     if focused_cell() != "Feld 1, leer":
@@ -204,9 +252,12 @@ def run(app_process):
     say("focus on %s" % focused_cell())
 
     def announced(start):
+        """The notices since `start`: on Qt 6.8 AT-SPI announcements, before
+        it a notification shown with the notice as its name."""
         return [e[3] for e in listener.since(start)
-                if e[1] == "object:state-changed:showing" and e[4] == 1
-                and e[2] == pyatspi.ROLE_NOTIFICATION]
+                if e[1].startswith("object:announcement") or
+                (e[1] == "object:state-changed:showing" and e[4] == 1
+                 and e[2] == pyatspi.ROLE_NOTIFICATION)]
 
     def play(keys, cross, reply, result=""):
         start = time.monotonic()
@@ -244,12 +295,24 @@ def run(app_process):
     key("Return")
     wait_for("a new game's empty board",
              lambda: any(e[3] == "Feld 3, leer" for e in listener.since(start)))
-    # The player thinks; the game's clock runs.
-    pump(1.0)
+    wait_for("the notice \"Neues Spiel\"", lambda: "Neues Spiel" in announced(start))
+    # The player thinks; the game's clock runs. The clock is read from the
+    # program, whose answer follows on the bus whatever it sent before: once
+    # it has ticked, everything the new game told has arrived, and from then
+    # on the count covers WAITING_TICKS of the clock's ticks, however slowly
+    # they come.
+    clock = next((node for node, _ in walk(frame) if clock_reading(node) is not None), None)
+    if clock is None:
+        fail("no clock in the tree")
+    shown = clock_seconds(clock)
+    wait_for("the clock to tick", lambda: clock_seconds(clock) > shown)
     start = time.monotonic()
-    pump(WAITING_SECONDS)
+    shown = clock_seconds(clock)
+    wait_for("%d ticks of the clock" % WAITING_TICKS,
+             lambda: clock_seconds(clock) >= shown + WAITING_TICKS, HANG + WAITING_TICKS)
     waiting = listener.since(start)
-    say("waiting: %d events in %.0f s" % (len(waiting), WAITING_SECONDS))
+    say("waiting: %d events in %d ticks of the clock (%.1f s)" %
+        (len(waiting), WAITING_TICKS, time.monotonic() - start))
     if waiting:
         fail("while the player thought the program sent %r" % waiting[:5])
     play(["3"], 3, "Kreis 5")
@@ -276,15 +339,24 @@ def run(app_process):
     kinds = {}
     for e in during:
         kinds[e[1]] = kinds.get(e[1], 0) + 1
+    limit = series_event_limit(stop - start)
     say("series: %d events in %.1f s %s" % (len(during), stop - start, kinds))
-    if len(during) > SERIES_EVENT_LIMIT:
+    if len(during) > limit:
         fail("a running series sent %d events in %.1f s, more than %d" %
-             (len(during), stop - start, SERIES_EVENT_LIMIT))
+             (len(during), stop - start, limit))
     # The last state is told: once the series has stopped, the tally's text
-    # settles on the counts of a full series of draws.
+    # settles on the counts of a full series of draws, and that text is
+    # told after the stop.
     wait_for("the series to stop",
              lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, "Computer gegen Computer"))
-    pump(1.0)
+    text = score_text()
+
+    def told_after_stop():
+        told = [e for e in listener.since(stop)
+                if e[1].startswith("object:property-change:accessible-description")]
+        return told and told[-1][3] == score_text()
+
+    wait_for("the series' last tally to be told", told_after_stop)
     text = score_text()
     # Full intelligence on both sides draws every game.
     if not re.fullmatch(r"Kreuz 0, unentschieden [1-9][0-9]*, Kreis 0", text):
@@ -302,9 +374,9 @@ def run(app_process):
     # Leave as a player does: the window manager closes the window.
     subprocess.run(["wmctrl", "-c", TITLE], check=True)
     try:
-        rc = app_process.wait(timeout=20)
+        rc = app_process.wait(timeout=HANG)
     except subprocess.TimeoutExpired:
-        fail("the program still runs 20 s after its window was closed")
+        fail("the program still runs %.0f s after its window was closed" % HANG)
     if rc != 0:
         fail("the program exited with status %d" % rc)
     say("played by keys, heard every reply; window closed, status 0")

@@ -16,14 +16,14 @@ if [[ ${1:-} == --inside ]]; then
   matchbox-window-manager -use_titlebar no >"$wm_log" 2>&1 &
   wm_pid=$!
   trap 'kill "$wm_pid" 2>/dev/null || true; rm -f "$wm_log"' EXIT
-  timeout 20 bash -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done' ||
-    fail "the window manager did not start within 20 s: $(cat "$wm_log")"
+  timeout 60 bash -c 'until wmctrl -m >/dev/null 2>&1; do sleep 0.1; done' ||
+    fail "the window manager did not start within 60 s: $(cat "$wm_log")"
   /usr/bin/python3 "$here/play-by-keys.py" "$program"
   exit
 fi
 
 program=${1:?usage: $0 PROGRAM}
-for tool in xvfb-run xauth dbus-run-session dbus-daemon xdotool wmctrl matchbox-window-manager; do
+for tool in Xvfb dbus-run-session dbus-daemon xdotool wmctrl matchbox-window-manager; do
   command -v "$tool" >/dev/null || fail "$tool is missing; 'make deps' installs it"
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
@@ -35,10 +35,8 @@ started=$(mktemp)
 rm -f "$started"
 trap 'rm -f "$started"' EXIT
 rc=0
-# Displays from a number of its own, so an X server that another test
-# starts at the same moment from the usual :99 cannot take the same one.
-xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  dbus-run-session -- bash "$0" --inside "$program" "$started" || rc=$?
+# On a display that the X server picks as free itself.
+bash "$here/../desktop/with-xvfb.sh" dbus-run-session -- bash "$0" --inside "$program" "$started" || rc=$?
 if [[ ! -e $started ]]; then
   fail "no X server with a D-Bus session could be started (status $rc); nothing was tested"
 fi

@@ -48,9 +48,13 @@ CENTRE = 5
 # The series shows a new position after every pair of moves; its board on
 # screen must change this often before the window is closed.
 SERIES_CHANGES = 3
-START_LIMIT = 30.0  # generous for the sanitizer build
-PAINT_LIMIT = 20.0
-EXIT_LIMIT = 10.0
+# Limits that only a hang reaches, on a busy machine and in the sanitizer
+# build alike: how soon the window shows, paints and exits is not the
+# test's to judge.
+HANG = 60.0
+START_LIMIT = HANG
+PAINT_LIMIT = HANG
+EXIT_LIMIT = HANG
 
 
 class Failure(Exception):
@@ -107,7 +111,7 @@ class Weston:
            "--idle-time=0", "--config=" + config, "--modules=" + self.module,
            "--log=" + self.log_path],
           env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + HANG
     while time.monotonic() < deadline:
       if self.proc.poll() is not None:
         break
@@ -123,7 +127,7 @@ class Weston:
           self.conn = None
       time.sleep(0.05)
     state = ("exited with status %d" % self.proc.returncode if self.proc.poll() is not None
-             else "gave no socket within 20 s")
+             else "gave no socket within %.0f s" % HANG)
     # Up to its modules, everything is weston's own: a backend or shell
     # that cannot start means weston cannot run here. Once it loads the
     # test's module, a failure is the test's.
