@@ -876,11 +876,16 @@ class Run:
         self.key(step, "Insert+KP_Home")
         self.quiet(step)
         last = None
+        counts = self.games[-1]["counts"]
         for _ in range(30):
             said = [u.text for u in self.speech.since(step.keys[-1][0])]
             line = said[0] if said else ""
             self.review_lines.append((step, line))
-            if line == last or not said:
+            # Each count is a line of its own; once the third has been read
+            # the review has what it came for, and the lines below it (the
+            # last of which Orca answers with silence) need not be waited for.
+            lines = [text for _, text in self.review_lines[-3:]]
+            if line == last or not said or tally_in(", ".join(lines), counts):
                 break
             last = line
             step = self.step("KP_Page_Up: flat review, next line", "review")
