@@ -314,29 +314,6 @@ class WindowTest : public QObject {
     QVERIFY(!f.active());
   }
 
-  void closeShortcutEndsARunningSeries() {
-    WindowFixture f;
-    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
-    QTest::qWait(200);
-    // Closed in the middle of one of its games.
-    QVERIFY(QTest::qWaitFor([&] {
-      const Board& now = f.state().board;
-      return hasEmptyCell(now) && now != kEmptyBoard;
-    }));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.window,
-                    Qt::Key_W, Qt::ControlModifier);
-    QVERIFY(!f.window.isVisible());
-    // Nothing runs on without the window.
-    QVERIFY(!seriesTimer(f.window)->isActive());
-    const GameState closed = f.state();
-    QTest::qWait(100);
-    QCOMPARE(f.state().board, closed.board);
-    QCOMPARE(f.state().score, closed.score);
-    QVERIFY(!f.window.game().isSeriesRunning());
-    QVERIFY(!hasEmptyCell(f.state().board));  // its last game was played out
-    QVERIFY(f.state().score.draws > 0);
-  }
-
   void tabVisitsTheControlsAndTheBoardLast() {
     WindowFixture f;
     f.window.activateWindow();

@@ -3,7 +3,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QVariant>
 #include <QWidget>
 
 #include "window/announcer.h"
@@ -15,17 +14,6 @@
 namespace tictac {
 
 namespace {
-
-// Which of the plain widgets below a widget is read as; the program's own
-// views are known by their classes.
-constexpr const char* kKindProperty = "tictacAccessibleKind";
-enum class Kind { None, Window, StatusLine };
-
-Kind kindOf(QObject* object) { return static_cast<Kind>(object->property(kKindProperty).toInt()); }
-
-void setKind(QWidget* widget, Kind kind) {
-  widget->setProperty(kKindProperty, static_cast<int>(kind));
-}
 
 // A drawn view read as a label: its text is its description.
 class TextViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -93,13 +81,6 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
   if (auto* score = qobject_cast<ScoreView*>(object)) return new TextViewAccessible(score);
   if (QAccessibleInterface* clock = clockAccessible(key, object)) return clock;
   if (auto* announcer = qobject_cast<Announcer*>(object)) return new AnnouncerAccessible(announcer);
-  auto* widget = qobject_cast<QWidget*>(object);
-  if (!widget) return nullptr;
-  switch (kindOf(widget)) {
-    case Kind::Window: return new QAccessibleWidget(widget, QAccessible::Window);
-    case Kind::StatusLine: return new QAccessibleWidget(widget, QAccessible::StatusBar);
-    case Kind::None: break;
-  }
   return nullptr;
 }
 
@@ -111,16 +92,6 @@ void installAccessibleFactory() {
     return true;
   }();
   (void)kInstalled;
-}
-
-void makeWindowAccessible(QWidget* window) {
-  installAccessibleFactory();
-  setKind(window, Kind::Window);
-}
-
-void makeStatusLineAccessible(QWidget* line) {
-  installAccessibleFactory();
-  setKind(line, Kind::StatusLine);
 }
 
 }  // namespace tictac
