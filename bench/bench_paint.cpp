@@ -43,7 +43,7 @@ void BM_PaintOneCell(benchmark::State& state) {
   for (auto _ : state) {
     QPainter painter(&screen);
     painter.setClipRect(cell);
-    tictac::paintBoard(painter, kShipped, kBoard);
+    tictac::paintBoard(painter, kShipped, kBoard, -1, cell);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }

@@ -10,8 +10,8 @@ int computerMove(const Board& board, Mark own, Variant variant, int intelligence
 
 int playComputerTurn(Game& game, int intelligence, Random& random) {
   if (game.state().phase != Phase::CircleToMove) return -1;
-  const int cell =
-      computerMove(game.state().board, Mark::Circle, Variant::Interactive, intelligence, random);
+  const int cell = computerMove(game.state().board, Mark::Circle, Variant::Interactive,
+                                intelligence, random);
   game.placeMark(cell);
   return cell;
 }

@@ -154,7 +154,7 @@ class PaintingTest : public QObject {
     {
       QPainter painter(&piece);
       painter.setClipRect(part);
-      paintBoard(painter, kShipped, full);
+      paintBoard(painter, kShipped, full, -1, part);
     }
     // The device pixels lying wholly inside the part.
     const QRect inside(QPoint(qCeil(part.left() * dpr), qCeil(part.top() * dpr)),

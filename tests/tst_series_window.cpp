@@ -146,9 +146,8 @@ class SeriesWindowTest : public QObject {
     // The series' first frame and the window's own paints aside, one paint
     // a frame at most.
     QVERIFY2(static_cast<int>(paints.painted.size()) <= frames + 2,
-             qPrintable(QStringLiteral("%1 paints in %2 frames")
-                            .arg(paints.painted.size())
-                            .arg(frames)));
+             qPrintable(
+                 QStringLiteral("%1 paints in %2 frames").arg(paints.painted.size()).arg(frames)));
     // A frame plays many steps: several games between two paints.
     QVERIFY(gamesCounted(f.state()) > frames);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);

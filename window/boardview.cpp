@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -43,11 +44,11 @@ void BoardView::tellBoardChanged() {
   QAccessible::updateAccessibility(&event);
 }
 
-void BoardView::paintEvent(QPaintEvent* /*event*/) {
+void BoardView::paintEvent(QPaintEvent* event) {
   // Qt clips the painter to what needs painting: a move's cells, or the
   // frame that moved.
   QPainter painter(this);
-  paintBoard(painter, size(), m_board, hasFocus() ? m_focusCell : -1);
+  paintBoard(painter, size(), m_board, hasFocus() ? m_focusCell : -1, event->rect());
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -331,13 +330,6 @@ void MainWindow::showEvent(QShowEvent* event) {
   startNewGame();
 }
 
-bool MainWindow::event(QEvent* event) {
-  if (event->type() != QEvent::UpdateRequest) return QMainWindow::event(event);
-  // The window's pending paints, done now.
-  const QScopedValueRollback painting(m_painting, true);
-  return QMainWindow::event(event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The game ends with the window, and a running series with its current
   // game; nothing runs on without the window: no reply, no series step, no
@@ -347,18 +339,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   m_replyTimer.stop();
   m_seriesTimer.stop();
   m_clockTimer.stop();
-  if (m_painting) {
-    // A close request can arrive in the middle of a paint: Qt's Wayland
-    // backing store, waiting for the compositor to release a buffer, reads
-    // the
-    // compositor's events, its close among them, and paints on into the
-    // window once a buffer is free. Were the window closed then, its
-    // platform window would be gone under that paint. So the request only
-    // ends the game here, and the window closes once the paint is done.
-    event->ignore();
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    return;
-  }
   event->accept();
   // Whatever menu is open must not keep the program alive.
   quitAfterClose();

@@ -60,7 +60,6 @@ class MainWindow final : public QMainWindow {
   void setUpPosition(const Board& board, Phase phase);
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -115,8 +114,6 @@ class MainWindow final : public QMainWindow {
   QElapsedTimer m_gameTime;
   QElapsedTimer m_seriesTold;
   bool m_shown = false;
-  // The window's paints are under way, which a close must not cut short.
-  bool m_painting = false;
 };
 
 // The help text the side panel shows.

@@ -103,7 +103,8 @@ void paintMark(QPainter& painter, Mark mark, int x, int y, int d) {
 
 }  // namespace
 
-void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell) {
+void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell,
+                const QRect& area) {
   const BoardGeometry g = computeGeometry(size.width(), size.height());
   painter.save();
   snapToDevicePixels(painter);
@@ -113,8 +114,11 @@ void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell
   // Under the marks: where a small cell's mark reaches its edges, the mark
   // covers the frame, the circle's white inside included.
   if (focusCell >= 0) drawFocusFrame(painter, g, focusCell);
+  // A wide antialiased stroke costs its whole outline however little of it
+  // the clip lets through: marks clear of the area are left out.
   for (int i = 0; i < kCellCount; ++i)
-    paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
+    if (area.isNull() || area.intersects(markRect(g, i)))
+      paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
   painter.restore();
 }
 

@@ -45,9 +45,10 @@ void snapToDevicePixels(QPainter& painter);
 // The part of the board view of `size` that the painter's clip leaves:
 // the white ground, the grid with its frame, the focus frame on
 // `focusCell` (none for -1), then the marks, stroked at the device's pixel
-// ratio. A series paints it once a frame, so nothing is kept between
-// paints.
-void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell = -1);
+// ratio; only those that reach `area`, unless it is null. A series paints
+// it once a frame, so nothing is kept between paints.
+void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell = -1,
+                const QRect& area = {});
 // The whole board view as it paints, in a new image.
 QImage renderBoard(QSize size, qreal dpr, const Board& board);
 // What a mark on cell `index` can cover, pen included.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/scoreview.h"
 
-#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <array>
@@ -31,15 +30,8 @@ void ScoreView::setScore(const Score& score) {
   for (int row = 0; row < 3; ++row)
     if (before[row] != after[row]) update(scoreCountRect(size(), row));
   m_score = score;
-  // Read as text: the description changes with the counts, and readers
-  // that follow text hear of the text's change too.
-  const QString old = accessibleDescription();
-  const QString text = tallyText(score);
-  if (old == text) return;
-  setAccessibleDescription(text);
-  if (!QAccessible::isActive()) return;
-  QAccessibleTextUpdateEvent event(this, 0, old, text);
-  QAccessible::updateAccessibility(&event);
+  // Read as text, the description; setting it tells readers of the change.
+  setAccessibleDescription(tallyText(score));
 }
 
 void ScoreView::paintEvent(QPaintEvent* event) {
