@@ -66,6 +66,11 @@ inline int marks(const Board& board) {
       std::count_if(board.begin(), board.end(), [](Mark mark) { return mark != Mark::Empty; }));
 }
 
+// How many cells of the board hold `mark`.
+inline int marksOf(const Board& board, Mark mark) {
+  return static_cast<int>(std::count(board.begin(), board.end(), mark));
+}
+
 inline int gamesCounted(const GameState& state) {
   return state.score.crossWins + state.score.circleWins + state.score.draws;
 }

@@ -14,6 +14,7 @@ using tictac::test::board;
 using tictac::test::Fixture;
 using tictac::test::gamesCounted;
 using tictac::test::marks;
+using tictac::test::marksOf;
 using tictac::test::ScriptedRandom;
 using tictac::test::SeededFixture;
 using tictac::test::textOf;
@@ -105,7 +106,7 @@ QString stepFault(int stepInGame, const SeriesStep& step, const Board& position)
         .arg(textOf(position))
         .arg(step.boardShown)
         .arg(step.scored);
-  if (last && std::count(position.begin(), position.end(), Mark::Circle) != 5)
+  if (last && marksOf(position, Mark::Circle) != 5)
     return QStringLiteral("the circle did not open: %1").arg(textOf(position));
   return {};
 }

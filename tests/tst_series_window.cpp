@@ -93,9 +93,11 @@ class SeriesWindowTest : public QObject {
     if (!f.window.isVisible()) return;
     QCOMPARE(seriesButton(f.window)->text(), kSeriesCaption);
     // The counts stay on display.
-    QTRY_COMPARE(grab(scoreView(f.window)),
-                 renderScore(scoreView(f.window)->size(), f.window.devicePixelRatioF(), s.score)
-                     .convertToFormat(QImage::Format_RGB32));
+    QTRY_COMPARE_WITH_TIMEOUT(grab(scoreView(f.window)),
+                              renderScore(scoreView(f.window)->size(), f.window.devicePixelRatioF(),
+                                          s.score)
+                                  .convertToFormat(QImage::Format_RGB32),
+                              kHangMs);
     // Only the next "Neues Spiel" starts a game.
     QTest::mouseClick(newGameButton(f.window), Qt::LeftButton);
     QVERIFY(f.active());
@@ -133,8 +135,7 @@ class SeriesWindowTest : public QObject {
       if (paints.painted.size() == looked || !wrong.isEmpty()) return !wrong.isEmpty();
       looked = paints.painted.size();
       const Board& board = paints.painted.back();
-      const auto circles = std::count(board.begin(), board.end(), Mark::Circle);
-      if (marks(board) < 2 || marks(board) != 2 * circles)
+      if (marks(board) < 2 || marks(board) != 2 * marksOf(board, Mark::Circle))
         wrong = QStringLiteral("a paint drew %1").arg(textOf(board));
       else if (worstChannel(boardOnScreen(f.window),
                             renderBoard(view->size(), f.window.devicePixelRatioF(), board)) > 3)
@@ -152,9 +153,10 @@ class SeriesWindowTest : public QObject {
     QVERIFY(gamesCounted(f.state()) > frames);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
     // The end shows the last game whole.
-    QTRY_VERIFY(worstChannel(boardOnScreen(f.window),
-                             renderBoard(view->size(), f.window.devicePixelRatioF(),
-                                         f.state().board)) <= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(worstChannel(boardOnScreen(f.window),
+                                          renderBoard(view->size(), f.window.devicePixelRatioF(),
+                                                      f.state().board)) <= 3,
+                             kHangMs);
   }
 };
 

@@ -56,10 +56,6 @@ long stormEvents() {
   return kDefaultEvents;
 }
 
-int count(const Board& board, Mark mark) {
-  return static_cast<int>(std::count(board.begin(), board.end(), mark));
-}
-
 bool inGame(Phase phase) { return phase == Phase::CrossToMove || phase == Phase::CircleToMove; }
 bool inSeries(Phase phase) { return phase == Phase::Series; }
 
@@ -529,7 +525,7 @@ class Storm {
           .arg(field->typedValue())
           .arg(field->text());
 
-    const int crosses = count(n.board, Mark::Cross), circles = count(n.board, Mark::Circle);
+    const int crosses = marksOf(n.board, Mark::Cross), circles = marksOf(n.board, Mark::Circle);
     if (inSeries(n.phase)) {
       // Each series step plays the circle and the cross's reply, or the
       // circle that fills the board.
@@ -538,8 +534,8 @@ class Storm {
         return QStringLiteral("series board %1 is no step of the series").arg(board);
       // The board shows a position after a cross's move: the circle that
       // fills the board waits for the next frame.
-      const int shownCrosses = count(now.shown, Mark::Cross);
-      if (shownCrosses != count(now.shown, Mark::Circle) || !hasEmptyCell(now.shown))
+      const int shownCrosses = marksOf(now.shown, Mark::Cross);
+      if (shownCrosses != marksOf(now.shown, Mark::Circle) || !hasEmptyCell(now.shown))
         return QStringLiteral("the series' board shows %1").arg(text(now.shown));
     } else if (now.shown != n.board) {
       return QStringLiteral("the board view shows %1").arg(text(now.shown));

@@ -67,11 +67,6 @@ bool grabsDevicePixels(QWidget& window) {
          qRound(window.width() * window.devicePixelRatioF());
 }
 
-// How many cells of the board hold `mark`.
-int marksOf(const Board& board, Mark mark) {
-  return static_cast<int>(std::count(board.begin(), board.end(), mark));
-}
-
 IntelligenceField* intelligenceFieldOf(const QObject& window) {
   return find<IntelligenceField>(window, "intelligenceField");
 }
