@@ -411,8 +411,9 @@ void MainWindow::playSeriesFrame() {
       return;
     }
   }
-  // Screen readers hear of the board and the tally a few times a second.
   m_boardView->setBoard(shown, false);
+  // Screen readers hear of the board and the tally a few times a second:
+  // the score view tells its counts whenever they are set.
   if (m_seriesTold.isValid() && m_seriesTold.elapsed() < kSeriesNoticeGapMs) return;
   m_seriesTold.start();
   m_scoreView->setScore(m_game.state().score);
