@@ -656,17 +656,16 @@ class StormTest : public QObject {
     QVERIFY(!seriesTimer(f.window)->isActive());
   }
 
-  // Found by the storm: a series ends on the circle's move that fills the
-  // board, which is scored but not drawn. A paint the window system asked
-  // for (showing the window again) drew that circle from the game's board,
-  // and "Neues Spiel", which redraws only the cells that changed since the
-  // last requested drawing, left it standing on the empty board.
+  // Found by the storm: a series' game ends on the circle's move that fills
+  // the board, which its frames do not show. Once a paint the window system
+  // asked for (showing the window again) had drawn that circle, "Neues
+  // Spiel" left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
     WindowFixture f(7);
     intelligenceField(f.window)->setValue(100);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !f.window.game().isSeriesRunning(); }));
+    QVERIFY(!f.window.game().isSeriesRunning());
     QVERIFY(!hasEmptyCell(f.state().board));
     f.window.hide();
     f.window.show();
