@@ -122,6 +122,8 @@ class SeriesWindowTest : public QObject {
   // series runs on.
   void seriesPaintsOnceAFrame() {
     WindowFixture f;
+    if (!grabsDevicePixels(f.window))
+      QSKIP("this platform's screen grab does not hand back device pixels");
     BoardView* view = boardView(f.window);
     PaintRecorder paints(view);
     int frames = 0;

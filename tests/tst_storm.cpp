@@ -444,7 +444,8 @@ class Storm {
   void look() {
     MainWindow& w = m_f.window;
     const bool interactive = inGame(m_f.state().phase) || m_f.state().result != Result::Open;
-    if (!w.isVisible() || !interactive || boardView(w)->width() <= 0 || boardView(w)->height() <= 0)
+    if (!w.isVisible() || !interactive || boardView(w)->width() <= 0 ||
+        boardView(w)->height() <= 0 || !grabsDevicePixels(w))
       return;
     note(QStringLiteral("look at the board"));
     if (!QTest::qWaitForWindowExposed(&w))
@@ -662,6 +663,8 @@ class StormTest : public QObject {
   // Spiel" left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
     WindowFixture f(7);
+    if (!grabsDevicePixels(f.window))
+      QSKIP("this platform's screen grab does not hand back device pixels");
     intelligenceField(f.window)->setValue(100);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);

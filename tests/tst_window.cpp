@@ -62,11 +62,6 @@ double strongestContrast(const QImage& image, const QRect& area, const QColor& g
   return strongest;
 }
 
-bool grabsDevicePixels(QWidget& window) {
-  return window.screen()->grabWindow(window.winId()).width() ==
-         qRound(window.width() * window.devicePixelRatioF());
-}
-
 IntelligenceField* intelligenceFieldOf(const QObject& window) {
   return find<IntelligenceField>(window, "intelligenceField");
 }

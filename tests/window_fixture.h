@@ -83,6 +83,12 @@ inline QImage onScreen(QWidget& window, const QWidget& view) {
       .convertToFormat(QImage::Format_RGB32);
 }
 inline QImage boardOnScreen(QWidget& window) { return onScreen(window, *boardView(window)); }
+// Whether the screen grab hands back the window's device pixels; Qt 6.4's
+// offscreen platform at a scale factor does not.
+inline bool grabsDevicePixels(QWidget& window) {
+  return window.screen()->grabWindow(window.winId()).width() ==
+         qRound(window.width() * window.devicePixelRatioF());
+}
 
 // Long enough only to catch a hang, on the busiest machine.
 inline constexpr int kHangMs = 60000;
