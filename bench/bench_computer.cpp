@@ -115,12 +115,12 @@ BENCHMARK(BM_SeriesGame);
 void BM_SeriesSteps(benchmark::State& state) {
   MersenneRandom random(5);
   Game game;
-  game.pressSeries();
+  game.startSeries();
   for (auto _ : state) {
     SeriesStep step;
     while (!step.scored) step = playSeriesStep(game, 100, random);
     // The draw limit would end the series; a new one starts from zero.
-    if (step.ended) game.pressSeries();
+    if (step.ended) game.startSeries();
   }
 }
 BENCHMARK(BM_SeriesSteps);

@@ -8,27 +8,20 @@ int computerMove(const Board& board, Mark own, Variant variant, int intelligence
   return chooseMove(board, own, variant, intelligence, random);
 }
 
-bool playComputerTurn(Game& game, int intelligence, Random& random) {
-  if (game.state().phase != Phase::CircleToMove) return false;
-  game.placeMark(
-      computerMove(game.state().board, Mark::Circle, Variant::Interactive, intelligence, random));
-  return true;
+int playComputerTurn(Game& game, int intelligence, Random& random) {
+  if (game.state().phase != Phase::CircleToMove) return -1;
+  const int cell = computerMove(game.state().board, Mark::Circle, Variant::Interactive,
+                                intelligence, random);
+  game.placeMark(cell);
+  return cell;
 }
 
 SeriesStep playSeriesStep(Game& game, int intelligence, Random& random) {
   SeriesStep step;
   if (!game.isSeriesRunning()) return step;
   const Board& board = game.state().board;
-  if (!hasEmptyCell(board)) {
-    // The last game is counted. A stop asked for since ends the series
-    // here, before another game begins.
-    if (game.state().phase == Phase::SeriesStopping) {
-      game.endSeries();
-      step.ended = true;
-      return step;
-    }
-    game.startSeriesGame();
-  }
+  // The last game is counted.
+  if (!hasEmptyCell(board)) game.startSeriesGame();
   game.putSeriesMark(computerMove(board, Mark::Circle, Variant::SeriesCircle, intelligence, random),
                      Mark::Circle);
   if (hasEmptyCell(board)) {
@@ -40,6 +33,14 @@ SeriesStep playSeriesStep(Game& game, int intelligence, Random& random) {
   step.scored = true;
   step.ended = game.scoreSeriesGame();
   return step;
+}
+
+void finishSeriesGame(Game& game, int intelligence, Random& random) {
+  if (!game.isSeriesRunning()) return;
+  // A board with marks is a game begun; a full one has been counted.
+  const Board& board = game.state().board;
+  while (board != kEmptyBoard && hasEmptyCell(board)) playSeriesStep(game, intelligence, random);
+  game.endSeries();
 }
 
 }  // namespace tictac

@@ -16,8 +16,8 @@ namespace tictac {
 int computerMove(const Board& board, Mark own, Variant variant, int intelligence, Random& random);
 
 // The circle's reply while it is to move in an interactive game, which may
-// end the game. False when it was not the circle's turn.
-bool playComputerTurn(Game& game, int intelligence, Random& random);
+// end the game: the cell it played, or -1 when it was not the circle's turn.
+int playComputerTurn(Game& game, int intelligence, Random& random);
 
 // What one step of a series changed, for the window to show.
 struct SeriesStep {
@@ -26,7 +26,7 @@ struct SeriesStep {
   bool boardShown = false;
   // A game was finished and counted.
   bool scored = false;
-  // The series is over: asked to stop, or at the draw limit.
+  // The series is over: the draws have reached the limit.
   bool ended = false;
 };
 
@@ -36,5 +36,9 @@ struct SeriesStep {
 // series game: it is played out until the board is full. Nothing while no
 // series runs.
 SeriesStep playSeriesStep(Game& game, int intelligence, Random& random);
+
+// A stop: the series' current game played out on the spot and counted, if
+// it has begun, and the series ended. Nothing while no series runs.
+void finishSeriesGame(Game& game, int intelligence, Random& random);
 
 }  // namespace tictac

@@ -7,9 +7,7 @@ bool Game::isActive() const {
   return m_state.phase == Phase::CrossToMove || m_state.phase == Phase::CircleToMove;
 }
 
-bool Game::isSeriesRunning() const {
-  return m_state.phase == Phase::Series || m_state.phase == Phase::SeriesStopping;
-}
+bool Game::isSeriesRunning() const { return m_state.phase == Phase::Series; }
 
 Mark Game::markToMove() const {
   switch (m_state.phase) {
@@ -20,17 +18,7 @@ Mark Game::markToMove() const {
 }
 
 void Game::newGame(bool computerBegins) {
-  switch (m_state.phase) {
-    case Phase::Series:
-      // As "Abbruch" does: the series stops after its current game.
-      m_state.phase = Phase::SeriesStopping;
-      return;
-    case Phase::SeriesStopping:
-      // The stopped series is still playing on this very board.
-      m_state.queued = Request::NewGame;
-      return;
-    default: break;
-  }
+  if (isSeriesRunning()) return;
   m_state.board = kEmptyBoard;
   m_state.phase = computerBegins ? Phase::CircleToMove : Phase::CrossToMove;
   m_state.result = Result::Open;
@@ -63,18 +51,12 @@ void Game::count(Result result) {
   }
 }
 
-bool Game::pressSeries() {
-  switch (m_state.phase) {
-    case Phase::Series: m_state.phase = Phase::SeriesStopping; return false;
-    case Phase::SeriesStopping: m_state.queued = Request::Series; return false;
-    default: break;
-  }
+void Game::startSeries() {
+  if (isSeriesRunning()) return;
   m_state.phase = Phase::Series;
   m_state.score = Score{};
   m_state.result = Result::Open;
   m_state.board = kEmptyBoard;
-  m_state.queued = Request::None;
-  return true;
 }
 
 void Game::putSeriesMark(int index, Mark mark) {
@@ -86,27 +68,17 @@ void Game::startSeriesGame() { m_state.board = kEmptyBoard; }
 
 bool Game::scoreSeriesGame() {
   count(boardResult(m_state.board));
-  if (m_state.phase == Phase::SeriesStopping || m_state.score.draws == kSeriesDrawLimit) {
-    m_state.phase = Phase::Over;
-    return true;
-  }
-  return false;
+  if (m_state.score.draws < kSeriesDrawLimit) return false;
+  m_state.phase = Phase::Over;
+  return true;
 }
 
 void Game::endSeries() {
   if (isSeriesRunning()) m_state.phase = Phase::Over;
 }
 
-Request Game::takeQueued() {
-  const Request queued = m_state.queued;
-  m_state.queued = Request::None;
-  return queued;
-}
-
 void Game::close() {
   if (isActive()) m_state.phase = Phase::Over;
-  if (m_state.phase == Phase::Series) m_state.phase = Phase::SeriesStopping;
-  m_state.queued = Request::None;
 }
 
 void Game::setUpPosition(const Board& board, Phase phase) {

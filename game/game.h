@@ -18,13 +18,7 @@ enum class Phase : std::uint8_t {
   CircleToMove,
   // Computer against computer, game after game.
   Series,
-  // Asked to stop: the series ends once its current game is scored.
-  SeriesStopping,
 };
-
-// What was asked for while a stopped series was finishing its game; it
-// starts once the series has ended.
-enum class Request : std::uint8_t { None, NewGame, Series };
 
 struct Score {
   int crossWins = 0;
@@ -40,7 +34,6 @@ struct GameState {
   Result result = Result::Open;
   // Kept over all interactive games of the run; a series starts from zero.
   Score score;
-  Request queued = Request::None;
 };
 
 // A series ends by itself once this many draws have been counted.
@@ -55,37 +48,30 @@ class Game {
   // active, Empty otherwise.
   Mark markToMove() const;
 
-  // "Neues Spiel", with "Computer beginnt" as it stands now. While a series
-  // runs this only asks it to stop; while a stopped one finishes its game,
-  // the new game waits for it.
+  // "Neues Spiel", with "Computer beginnt" as it stands now. Ignored while
+  // a series runs: a press then stops the series (finishSeriesGame).
   void newGame(bool computerBegins);
   // A click on cell `index` for the side to move, then the hand-over and
   // the evaluation. Ignored outside an interactive game; an index outside
   // 0..8 or an occupied cell places nothing. True when a mark was placed.
   bool placeMark(int index);
 
-  // "Computer gegen Computer". True when a series starts now: the counts
-  // zeroed and the board emptied. Otherwise the press asked the running
-  // series to stop, or waits for the stopped one to end.
-  bool pressSeries();
+  // "Computer gegen Computer": a series starts, the counts zeroed and the
+  // board emptied. Ignored while one runs.
+  void startSeries();
   // A series side's move onto an empty cell; no evaluation, for a series
   // game is played out until the board is full.
   void putSeriesMark(int index, Mark mark);
   // The next game of the series begins on an empty board.
   void startSeriesGame();
   // Counts the finished series game; a board with lines for both sides
-  // counts for the cross. True when the series has ended with it: it was
-  // asked to stop, or the draws have reached the limit.
+  // counts for the cross. True when the series has ended with it: the
+  // draws have reached the limit.
   bool scoreSeriesGame();
   // Ends the series between two of its games.
   void endSeries();
-  // What was asked for while the last series finished, now to be done;
-  // the request is gone from the state.
-  Request takeQueued();
 
-  // The window is closing: an interactive game ends unscored, a running
-  // series is asked to stop after its current game, and nothing asked for
-  // meanwhile starts any more.
+  // The window is closing: an interactive game ends unscored.
   void close();
 
   // Puts a position on the board in `phase`, scoring nothing: for tests

@@ -3,6 +3,7 @@
 // headless with chosen draws.
 #pragma once
 
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,6 +26,9 @@ inline Board board(const char* text) {
   if (!parsed) throw std::invalid_argument(std::string("not a board: ") + text);
   return *parsed;
 }
+
+// The board as its nine digits, for failure messages.
+inline QString textOf(const Board& b) { return QString::fromStdString(boardText(b)); }
 
 // Hands out the draws it is given, in order. With no script, real() is 0
 // (the rules always decide) and below() is 0, or a test error when strict.
@@ -60,6 +64,11 @@ class ScriptedRandom final : public Random {
 inline int marks(const Board& board) {
   return static_cast<int>(
       std::count_if(board.begin(), board.end(), [](Mark mark) { return mark != Mark::Empty; }));
+}
+
+// How many cells of the board hold `mark`.
+inline int marksOf(const Board& board, Mark mark) {
+  return static_cast<int>(std::count(board.begin(), board.end(), mark));
 }
 
 inline int gamesCounted(const GameState& state) {

@@ -136,27 +136,6 @@ class DesktopWindowTest : public QObject {
     }
   }
 
-  void scoreIsToldAtMostEveryGapAndAlwaysLast() {
-    // Counts that change faster than anyone listens are shown at once and
-    // told after a gap, the last of them always.
-    ScoreView view;
-    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(&view);
-    QAccessibleInterface* draws = score->child(1);
-    const auto shown = [&] { return qobject_cast<QLabel*>(draws->object())->text(); };
-    view.setScore({0, 1, 0});
-    QCOMPARE(score->text(QAccessible::Description),
-             QStringLiteral("Kreuz 0, unentschieden 1, Kreis 0"));
-    QCOMPARE(draws->text(QAccessible::Name), QStringLiteral("unentschieden 1"));
-    view.setScore({0, 2, 0});
-    view.setScore({0, 3, 0});
-    QCOMPARE(shown(), QStringLiteral("3"));
-    QCOMPARE(score->text(QAccessible::Description),
-             QStringLiteral("Kreuz 0, unentschieden 1, Kreis 0"));
-    QTRY_COMPARE(score->text(QAccessible::Description),
-                 QStringLiteral("Kreuz 0, unentschieden 3, Kreis 0"));
-    QCOMPARE(draws->text(QAccessible::Name), QStringLiteral("unentschieden 3"));
-  }
-
   void computerAndResultAreAnnounced_data() {
     QTest::addColumn<QString>("position");  // before the last move
     QTest::addColumn<bool>("circleToMove");

@@ -34,7 +34,6 @@ class GameTest : public QObject {
     QCOMPARE(game.state().phase, Phase::Over);
     QCOMPARE(game.state().result, Result::Open);
     QCOMPARE(game.state().score, Score{});
-    QCOMPARE(game.state().queued, Request::None);
     QVERIFY(!game.isActive());
     QVERIFY(!game.isSeriesRunning());
     QCOMPARE(game.markToMove(), Mark::Empty);
@@ -75,7 +74,7 @@ class GameTest : public QObject {
     f.random.strict = true;
     f.game.newGame(true);
     f.random.ints = {draw};
-    QVERIFY(playComputerTurn(f.game, 100, f.random));
+    QCOMPARE(playComputerTurn(f.game, 100, f.random), draw);
     Board expected = kEmptyBoard;
     expected[draw] = Mark::Circle;
     QCOMPARE(f.state().board, expected);
@@ -93,7 +92,7 @@ class GameTest : public QObject {
       QVERIFY(f.game.placeMark(crosses[i] - 1));
       if (i == 4) break;
       const Board before = f.state().board;
-      QVERIFY(playComputerTurn(f.game, 100, f.random));
+      QCOMPARE(playComputerTurn(f.game, 100, f.random), answers[i] - 1);
       Board after = before;
       after[answers[i] - 1] = Mark::Circle;
       QCOMPARE(f.state().board, after);
@@ -134,7 +133,7 @@ class GameTest : public QObject {
     click(f, clicks.right(1));
     // Whatever comes after the end scores nothing again.
     click(f, "123456789");
-    QVERIFY(!playComputerTurn(f.game, 100, f.random));
+    QCOMPARE(playComputerTurn(f.game, 100, f.random), -1);
     QCOMPARE(f.state().result, result);
     QCOMPARE(f.state().score, (Score{crossWins, draws, circleWins}));
     QCOMPARE(f.state().phase, Phase::Over);
@@ -219,26 +218,18 @@ class GameTest : public QObject {
     QCOMPARE(f.state().score, (Score{1, 1, 1}));
   }
 
-  void newGameDuringASeriesOnlyAsksItToStop() {
+  void neitherNewGameNorAClickTouchesARunningSeries() {
     SeededFixture f(1);
-    QVERIFY(f.game.pressSeries());
+    f.game.startSeries();
     playSeriesStep(f.game, f.intelligence, f.random);
     const Board shown = f.state().board;
     f.game.newGame(false);
-    QCOMPARE(f.state().phase, Phase::SeriesStopping);
+    f.game.startSeries();
+    QVERIFY(!f.game.placeMark(8));
+    QCOMPARE(f.state().phase, Phase::Series);
     QVERIFY(!f.game.isActive());
     QCOMPARE(f.state().board, shown);
     QCOMPARE(gamesCounted(f.state()), 0);
-    QCOMPARE(f.state().queued, Request::None);
-    // A click on the series' board plays nothing.
-    QVERIFY(!f.game.placeMark(8));
-    QCOMPARE(f.state().board, shown);
-    f.playSeriesToEnd();
-    QCOMPARE(f.state().phase, Phase::Over);  // the request started no game
-    QCOMPARE(f.game.takeQueued(), Request::None);
-    f.game.newGame(false);
-    QVERIFY(f.game.isActive());
-    QCOMPARE(f.state().board, kEmptyBoard);
   }
 
   void computerTurnWhileTheCrossIsToMoveDoesNothing() {
@@ -246,13 +237,13 @@ class GameTest : public QObject {
     f.random.strict = true;
     f.game.newGame(false);
     click(f, "1");
-    QVERIFY(playComputerTurn(f.game, 100, f.random));  // circle answers 5
+    QVERIFY(playComputerTurn(f.game, 100, f.random) >= 0);  // circle answers 5
     QCOMPARE(f.state().phase, Phase::CrossToMove);
     const Board before = f.state().board;
     const auto calls = f.random.belowCalls;
     const int reals = f.random.realCalls;
-    QVERIFY(!playComputerTurn(f.game, 100, f.random));
-    QVERIFY(!playComputerTurn(f.game, 100, f.random));
+    QCOMPARE(playComputerTurn(f.game, 100, f.random), -1);
+    QCOMPARE(playComputerTurn(f.game, 100, f.random), -1);
     QCOMPARE(f.state().board, before);
     QCOMPARE(f.state().phase, Phase::CrossToMove);
     QCOMPARE(f.random.belowCalls, calls);
@@ -262,9 +253,9 @@ class GameTest : public QObject {
   void computerTurnOutsideAGameDoesNothing() {
     Fixture f;
     f.random.strict = true;
-    QVERIFY(!playComputerTurn(f.game, 100, f.random));  // before the first game
-    QVERIFY(f.game.pressSeries());
-    QVERIFY(!playComputerTurn(f.game, 100, f.random));  // during a series
+    QCOMPARE(playComputerTurn(f.game, 100, f.random), -1);  // before the first game
+    f.game.startSeries();
+    QCOMPARE(playComputerTurn(f.game, 100, f.random), -1);  // during a series
     QCOMPARE(f.state().board, kEmptyBoard);
     QVERIFY(f.random.belowCalls.empty());
     QCOMPARE(f.random.realCalls, 0);
@@ -276,7 +267,7 @@ class GameTest : public QObject {
     f.game.newGame(false);
     click(f, "14259");  // crosses 1 2 9, circles 4 5: the circle wins at 6
     QCOMPARE(f.state().phase, Phase::CircleToMove);
-    QVERIFY(playComputerTurn(f.game, 100, f.random));
+    QVERIFY(playComputerTurn(f.game, 100, f.random) >= 0);
     QCOMPARE(f.state().board, board("110222001"));
     QCOMPARE(f.state().result, Result::CircleWin);
     QCOMPARE(f.state().phase, Phase::Over);
@@ -291,16 +282,16 @@ class GameTest : public QObject {
     f.random.strict = true;
     f.game.newGame(false);
     click(f, "1");
-    QVERIFY(playComputerTurn(f.game, 100, f.random));  // the book's centre
+    QVERIFY(playComputerTurn(f.game, 100, f.random) >= 0);  // the book's centre
     QCOMPARE(f.state().board, board("100020000"));
     click(f, "2");  // the rules would block at 3
     f.random.reals = {0.5};
     f.random.ints = {8};
-    QVERIFY(playComputerTurn(f.game, 49, f.random));
+    QVERIFY(playComputerTurn(f.game, 49, f.random) >= 0);
     QCOMPARE(f.state().board, board("110020002"));
     click(f, "4");
     f.random.reals = {0.5};
-    QVERIFY(playComputerTurn(f.game, 50, f.random));  // block at 3
+    QVERIFY(playComputerTurn(f.game, 50, f.random) >= 0);  // block at 3
     QCOMPARE(f.state().board, board("112120002"));
     QVERIFY(f.random.reals.empty());
   }

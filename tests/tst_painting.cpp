@@ -133,39 +133,6 @@ class PaintingTest : public QObject {
              qPrintable(QStringLiteral("%1 .. %2 around %3").arg(first).arg(last).arg(middle)));
   }
 
-  void paintedBoardMatchesStrokedBoard_data() {
-    QTest::addColumn<qreal>("dpr");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("shipped at 0.5x") << 0.5 << kShipped;
-    QTest::newRow("shipped at 1x") << 1.0 << kShipped;
-    QTest::newRow("shipped at 1.25x") << 1.25 << kShipped;
-    QTest::newRow("shipped at 1.5x") << 1.5 << kShipped;
-    QTest::newRow("shipped at 1.75x") << 1.75 << kShipped;
-    QTest::newRow("shipped at 2x") << 2.0 << kShipped;
-    QTest::newRow("shipped at 3x") << 3.0 << kShipped;
-    QTest::newRow("odd size at 1.25x") << 1.25 << QSize(333, 517);
-    QTest::newRow("so small the marks overlap") << 1.5 << QSize(120, 100);
-    // Sprites of these marks would be too large to keep: they are stroked.
-    QTest::newRow("cells too large for sprites at 3x") << 3.0 << QSize(960, 920);
-  }
-  void paintedBoardMatchesStrokedBoard() {
-    // The renderer copies marks from sprites and strokes only the grid lines
-    // near what it repaints; what it draws must be what stroking the whole
-    // board in place draws, pixel for pixel up to rounding.
-    QFETCH(qreal, dpr);
-    QFETCH(QSize, size);
-    const Board full = board("121212211");
-    QImage direct = newImage(size, dpr, Qt::white);
-    {
-      QPainter painter(&direct);
-      paintBoard(painter, size, full);
-    }
-    const QImage whole = renderBoard(size, dpr, full);
-    QCOMPARE(whole.size(), direct.size());
-    const int worst = worstChannel(whole, direct);
-    QVERIFY2(worst <= 3, qPrintable(QString("channel off by %1").arg(worst)));
-  }
-
   void partPaintedAloneIsThatPartOfTheWhole_data() {
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<QRect>("part");
@@ -191,7 +158,7 @@ class PaintingTest : public QObject {
     {
       QPainter painter(&piece);
       painter.setClipRect(part);
-      BoardRenderer().paint(painter, kShipped, part, full);
+      paintBoard(painter, kShipped, full, -1, part);
     }
     // The device pixels lying wholly inside the part.
     const QRect inside(QPoint(qCeil(part.left() * dpr), qCeil(part.top() * dpr)),
@@ -201,7 +168,7 @@ class PaintingTest : public QObject {
     QCOMPARE(piece.copy(inside).convertToFormat(QImage::Format_RGB32),
              whole.copy(inside).convertToFormat(QImage::Format_RGB32));
     // Far outside it (none of the parts reaches the corner), nothing was
-    // touched: the renderer keeps to the painter's clip.
+    // touched: the paint keeps to the painter's clip.
     QCOMPARE(piece.pixelColor(piece.width() - 1, piece.height() - 1), QColor(Qt::magenta));
   }
 
@@ -226,7 +193,7 @@ class PaintingTest : public QObject {
     {
       QPainter painter(&shifted);
       painter.translate(shift / dpr, shift / dpr);
-      BoardRenderer().paint(painter, kShipped, QRect(QPoint(0, 0), kShipped), position);
+      paintBoard(painter, kShipped, position);
     }
     const QRect common(landsOn, landsOn, own.width() - landsOn, own.height() - landsOn);
     QCOMPARE(shifted.copy(common).convertToFormat(QImage::Format_RGB32),

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Computer against computer, one step at a time: every game at full
-// intelligence, the draw limit, stop requests and what waits for them, and
-// scoring.
+// intelligence, the draw limit, a stop, and scoring.
 #include <QTest>
 
 #include <algorithm>
@@ -15,12 +14,12 @@ using tictac::test::board;
 using tictac::test::Fixture;
 using tictac::test::gamesCounted;
 using tictac::test::marks;
+using tictac::test::marksOf;
 using tictac::test::ScriptedRandom;
 using tictac::test::SeededFixture;
+using tictac::test::textOf;
 
 namespace {
-
-QString textOf(const Board& b) { return QString::fromStdString(boardText(b)); }
 
 const double kLargestDraw = std::nextafter(1.0, 0.0);
 
@@ -107,7 +106,7 @@ QString stepFault(int stepInGame, const SeriesStep& step, const Board& position)
         .arg(textOf(position))
         .arg(step.boardShown)
         .arg(step.scored);
-  if (last && std::count(position.begin(), position.end(), Mark::Circle) != 5)
+  if (last && marksOf(position, Mark::Circle) != 5)
     return QStringLiteral("the circle did not open: %1").arg(textOf(position));
   return {};
 }
@@ -129,7 +128,7 @@ class SeriesTest : public QObject {
 
   void unstoppedSeriesEndsAtTheDrawLimit() {
     SeededFixture f(20240601);
-    QVERIFY(f.game.pressSeries());
+    f.game.startSeries();
     QStringList faults;
     int steps = 0;
     SeriesStep step;
@@ -166,10 +165,9 @@ class SeriesTest : public QObject {
 
   void stepsAfterTheEndChangeNothing() {
     SeededFixture f(5);
-    QVERIFY(f.game.pressSeries());
+    f.game.startSeries();
     playSeriesStep(f.game, f.intelligence, f.random);
-    QVERIFY(!f.game.pressSeries());  // Abbruch
-    f.playSeriesToEnd();
+    finishSeriesGame(f.game, f.intelligence, f.random);  // Abbruch
     const GameState ended = f.state();
     const SeriesStep late = playSeriesStep(f.game, f.intelligence, f.random);
     QVERIFY(!late.boardShown && !late.scored && !late.ended);
@@ -178,19 +176,16 @@ class SeriesTest : public QObject {
     QCOMPARE(f.state().phase, Phase::Over);
   }
 
-  void stopRequestFinishesTheCurrentGame_data() {
+  void stopFinishesTheCurrentGame_data() {
     QTest::addColumn<int>("stopAfterStep");
-    QTest::addColumn<bool>("viaNewGame");
     QTest::addColumn<int>("games");
-    QTest::newRow("Abbruch during the first game") << 2 << false << 1;
-    QTest::newRow("Neues Spiel during the first game") << 2 << true << 1;
-    QTest::newRow("Abbruch in the pause after the second game") << 10 << false << 2;
-    QTest::newRow("Neues Spiel in the pause after the second game") << 10 << true << 2;
-    QTest::newRow("Neues Spiel during the third game") << 13 << true << 3;
+    QTest::newRow("before the first step: nothing to count") << 0 << 0;
+    QTest::newRow("during the first game") << 2 << 1;
+    QTest::newRow("in the pause after the second game") << 10 << 2;
+    QTest::newRow("at the third game's first step") << 11 << 3;
   }
-  void stopRequestFinishesTheCurrentGame() {
+  void stopFinishesTheCurrentGame() {
     QFETCH(int, stopAfterStep);
-    QFETCH(bool, viaNewGame);
     QFETCH(int, games);
     SeededFixture f(7);
     // Tallies of interactive play, one of each.
@@ -200,29 +195,24 @@ class SeriesTest : public QObject {
     QCOMPARE(f.state().score, (Score{1, 1, 1}));
     QCOMPARE(f.state().result, Result::Draw);
 
-    QVERIFY(f.game.pressSeries());
+    f.game.startSeries();
     QCOMPARE(f.state().phase, Phase::Series);
     QCOMPARE(f.state().score, Score{});
     QCOMPARE(f.state().board, kEmptyBoard);
     QCOMPARE(f.state().result, Result::Open);
-    int steps = 0;
-    while (f.game.isSeriesRunning() && steps < 100) {
+    for (int step = 0; step < stopAfterStep; ++step)
       playSeriesStep(f.game, f.intelligence, f.random);
-      if (++steps != stopAfterStep) continue;
-      if (viaNewGame)
-        f.game.newGame(false);
-      else
-        QVERIFY(!f.game.pressSeries());
-    }
-    // A stop between two games ends the series before another begins.
-    QCOMPARE(f.state().score.draws, games);
-    QVERIFY(steps <= 5 * games + 1);
-    QVERIFY(!hasEmptyCell(f.state().board));  // the last game was played out
+    // "Neues Spiel" while the series runs starts nothing.
+    f.game.newGame(false);
+    QCOMPARE(f.state().phase, Phase::Series);
+    finishSeriesGame(f.game, f.intelligence, f.random);
     QCOMPARE(f.state().score, (Score{0, games, 0}));
-    QCOMPARE(f.state().phase, Phase::Over);  // a stop request starts no game
-    QCOMPARE(f.game.takeQueued(), Request::None);
+    QCOMPARE(f.state().phase, Phase::Over);  // a stop starts no game
+    // The last game was played out; a series stopped before it began
+    // keeps its empty board.
+    QCOMPARE(hasEmptyCell(f.state().board), games == 0);
 
-    f.game.newGame(false);  // the series' counts stay into interactive play
+    f.game.newGame(false);  // the next press starts a game, the counts kept
     QVERIFY(f.game.isActive());
     QCOMPARE(f.state().score.draws, games);
   }
@@ -231,7 +221,7 @@ class SeriesTest : public QObject {
     // Lines for both marks count for the cross: a quirk kept on purpose.
     SeededFixture f(3);
     f.intelligence = 0;
-    QVERIFY(f.game.pressSeries());
+    f.game.startSeries();
     int crossWins = 0, circleWins = 0, draws = 0, doubleLines = 0, games = 0;
     QStringList faults;
     while (games < 300) {
@@ -262,7 +252,7 @@ class SeriesTest : public QObject {
   void intelligenceIsReadAtEachStep() {
     Fixture f;
     f.random.strict = true;
-    QVERIFY(f.game.pressSeries());
+    f.game.startSeries();
     // The book: the circle drawn onto cell 1, the cross into the centre.
     f.random.ints = {0};
     playSeriesStep(f.game, 0, f.random);
@@ -278,74 +268,6 @@ class SeriesTest : public QObject {
     playSeriesStep(f.game, 100, f.random);
     QCOMPARE(f.state().board, board("210010122"));
     QVERIFY(f.random.reals.empty() && f.random.ints.empty());
-  }
-
-  void requestsWhileAStoppedSeriesFinishes_data() {
-    QTest::addColumn<QString>("script");  // step number and request, e.g. "1N"
-    QTest::addColumn<QList<int>>("games");
-    QTest::addColumn<bool>("gameAfter");
-    QTest::newRow("second Neues Spiel starts its game after the series")
-        << "1N 2N" << QList<int>{0, 0, 0, 0, 1} << true;
-    QTest::newRow("Neues Spiel after Abbruch starts its game after the series")
-        << "1S 3N" << QList<int>{0, 0, 0, 0, 1} << true;
-    QTest::newRow("second series click runs the new series after the old one")
-        << "1S 2S 7S" << QList<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1} << false;
-    QTest::newRow("series click after Neues Spiel runs the new series after the old one")
-        << "1N 2S 6N" << QList<int>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1} << false;
-    QTest::newRow("the last request decides") << "1S 2N 3S 4N" << QList<int>{0, 0, 0, 0, 1} << true;
-  }
-  void requestsWhileAStoppedSeriesFinishes() {
-    QFETCH(QString, script);
-    QFETCH(QList<int>, games);
-    QFETCH(bool, gameAfter);
-    struct Action {
-      int step;
-      char what;  // 'N' Neues Spiel, 'S' the series button
-    };
-    std::vector<Action> actions;
-    for (const QString& item : script.split(' '))
-      actions.push_back({item.chopped(1).toInt(), item.back().toLatin1()});
-
-    // Plays as the window does: a step at a time, and whatever was asked
-    // for meanwhile done once the series has ended.
-    SeededFixture f(11);
-    QVERIFY(f.game.pressSeries());
-    QList<int> counted;
-    QStringList faults;
-    int steps = 0;
-    while (f.game.isSeriesRunning() && steps < 100) {
-      const SeriesStep step = playSeriesStep(f.game, f.intelligence, f.random);
-      const QString fault = stepFault(steps % 5, step, f.state().board);
-      if (!fault.isEmpty()) faults << fault;
-      if (f.game.isActive()) faults << QStringLiteral("an interactive game during the series");
-      ++steps;
-      counted << gamesCounted(f.state());
-      if (step.ended) {
-        switch (f.game.takeQueued()) {
-          case Request::NewGame: f.game.newGame(false); break;
-          case Request::Series: QVERIFY(f.game.pressSeries()); break;
-          case Request::None: break;
-        }
-      }
-      for (const Action& a : actions) {
-        if (a.step != steps) continue;
-        if (a.what == 'N') f.game.newGame(false);
-        if (a.what == 'S') QVERIFY(!f.game.pressSeries());
-      }
-    }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
-    QCOMPARE(counted, games);
-    QVERIFY(!f.game.isSeriesRunning());
-    QCOMPARE(f.state().queued, Request::None);
-    QCOMPARE(f.game.isActive(), gameAfter);
-    if (gameAfter) {
-      QCOMPARE(f.state().phase, Phase::CrossToMove);
-      QCOMPARE(f.state().board, kEmptyBoard);
-      QCOMPARE(f.state().score.draws, 1);  // the series' game was scored and kept
-    } else {
-      QCOMPARE(f.state().phase, Phase::Over);
-      QVERIFY(!hasEmptyCell(f.state().board));
-    }
   }
 };
 

@@ -4,7 +4,7 @@
 // typing into the intelligence field, Enter and Space with the focus anywhere,
 // resizes down to a few pixels, hiding and showing, and waits that let the
 // window's timers run in between. After every action, and after every
-// timeout of the window's timers (the circle's reply, a series step, the
+// timeout of the window's timers (the circle's reply, a series' frame, the
 // clock), the game's invariants are checked.
 //
 // The storm is a chain of steps in the event loop, as the program's own loop
@@ -56,14 +56,10 @@ long stormEvents() {
   return kDefaultEvents;
 }
 
-int count(const Board& board, Mark mark) {
-  return static_cast<int>(std::count(board.begin(), board.end(), mark));
-}
-
 bool inGame(Phase phase) { return phase == Phase::CrossToMove || phase == Phase::CircleToMove; }
-bool inSeries(Phase phase) { return phase == Phase::Series || phase == Phase::SeriesStopping; }
+bool inSeries(Phase phase) { return phase == Phase::Series; }
 
-QString text(const Board& board) { return QString::fromStdString(boardText(board)); }
+QString text(const Board& board) { return textOf(board); }
 
 const char* phaseName(Phase phase) {
   switch (phase) {
@@ -71,7 +67,6 @@ const char* phaseName(Phase phase) {
     case Phase::CrossToMove: return "cross to move";
     case Phase::CircleToMove: return "circle to move";
     case Phase::Series: return "series";
-    case Phase::SeriesStopping: return "series stopping";
   }
   return "?";
 }
@@ -92,6 +87,7 @@ struct Snapshot {
   bool replyTimer = false;
   bool seriesTimer = false;
   bool clockTimer = false;
+  Board shown = kEmptyBoard;  // what the board view shows
 };
 
 class Storm {
@@ -150,7 +146,8 @@ class Storm {
             resultLabel(w)->text(),
             replyTimer(w)->isActive(),
             seriesTimer(w)->isActive(),
-            clockTimer(w)->isActive()};
+            clockTimer(w)->isActive(),
+            boardView(w)->board()};
   }
 
   int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
@@ -177,10 +174,10 @@ class Storm {
     m_history.push_back(line);
     if (m_history.size() > 24) m_history.pop_front();
   }
-  // The series' steps since the last action, as one line.
+  // The series' frames since the last action, as one line.
   void flushQuietSteps() {
     if (m_quietSteps == 0) return;
-    remember(QStringLiteral("   %1 series steps").arg(m_quietSteps));
+    remember(QStringLiteral("   %1 series frames").arg(m_quietSteps));
     m_quietSteps = 0;
   }
   void note(const QString& action) {
@@ -203,17 +200,12 @@ class Storm {
   }
 
   void windDown() {
-    if (!m_f.window.game().isSeriesRunning()) {
-      m_loop.quit();
-      return;
-    }
-    // A series asked for while the last one stopped starts after it: that
-    // one is stopped in turn.
-    if (m_f.state().phase == Phase::Series) {
+    if (m_f.window.game().isSeriesRunning()) {
       note(QStringLiteral("click Abbruch to wind down"));
       seriesButton(m_f.window)->click();
+      check();
     }
-    queue(1);
+    m_loop.quit();
   }
 
   Kind pick() {
@@ -260,8 +252,6 @@ class Storm {
         const Phase before = m_f.state().phase;
         if (!inSeries(before)) ++m_seriesStarted;
         QTest::mouseClick(seriesButton(w), Qt::LeftButton);
-        // The caption answers a stop request at once, not when the series
-        // ends.
         if (before == Phase::Series && seriesButton(w)->text() != kSeriesCaption)
           fail(QStringLiteral("after \"Abbruch\" the button reads \"%1\"")
                    .arg(seriesButton(w)->text()));
@@ -454,7 +444,8 @@ class Storm {
   void look() {
     MainWindow& w = m_f.window;
     const bool interactive = inGame(m_f.state().phase) || m_f.state().result != Result::Open;
-    if (!w.isVisible() || !interactive || boardView(w)->width() <= 0 || boardView(w)->height() <= 0)
+    if (!w.isVisible() || !interactive || boardView(w)->width() <= 0 ||
+        boardView(w)->height() <= 0 || !grabsDevicePixels(w))
       return;
     note(QStringLiteral("look at the board"));
     if (!QTest::qWaitForWindowExposed(&w))
@@ -489,13 +480,13 @@ class Storm {
 
   static QString describe(const Snapshot& snapshot) {
     const GameState& s = snapshot.s;
-    return QStringLiteral("%1 %2, %3+%4+%5 \"%6\" queued %7, caption \"%8\", timers %9%10%11")
+    return QStringLiteral("%1 %2, %3+%4+%5 \"%6\", shown %7, caption \"%8\", timers %9%10%11")
         .arg(text(s.board), phaseName(s.phase))
         .arg(s.score.crossWins)
         .arg(s.score.draws)
         .arg(s.score.circleWins)
         .arg(snapshot.result)
-        .arg(static_cast<int>(s.queued))
+        .arg(text(snapshot.shown))
         .arg(snapshot.caption)
         .arg(snapshot.replyTimer ? "reply " : "")
         .arg(snapshot.seriesTimer ? "series " : "")
@@ -522,9 +513,6 @@ class Storm {
     if (now.caption != (n.phase == Phase::Series ? kStopCaption : kSeriesCaption))
       return QStringLiteral("the series button reads \"%1\" while the game is %2")
           .arg(now.caption, phaseName(n.phase));
-    // A new game or series asked for waits only for a stopping series.
-    if (n.queued != Request::None && n.phase != Phase::SeriesStopping)
-      return QStringLiteral("a request waits while no series is stopping");
     if (n.score.crossWins < 0 || n.score.circleWins < 0 || n.score.draws < 0 ||
         n.score.draws > kSeriesDrawLimit)
       return QStringLiteral("counters out of range");
@@ -538,13 +526,20 @@ class Storm {
           .arg(field->typedValue())
           .arg(field->text());
 
-    const int crosses = count(n.board, Mark::Cross), circles = count(n.board, Mark::Circle);
+    const int crosses = marksOf(n.board, Mark::Cross), circles = marksOf(n.board, Mark::Circle);
     if (inSeries(n.phase)) {
       // Each series step plays the circle and the cross's reply, or the
       // circle that fills the board.
       if (n.result != Result::Open) return QStringLiteral("a result text during a series");
       if (circles != crosses && !(circles == crosses + 1 && !hasEmptyCell(n.board)))
         return QStringLiteral("series board %1 is no step of the series").arg(board);
+      // The board shows a position after a cross's move: the circle that
+      // fills the board waits for the next frame.
+      const int shownCrosses = marksOf(now.shown, Mark::Cross);
+      if (shownCrosses != marksOf(now.shown, Mark::Circle) || !hasEmptyCell(now.shown))
+        return QStringLiteral("the series' board shows %1").arg(text(now.shown));
+    } else if (now.shown != n.board) {
+      return QStringLiteral("the board view shows %1").arg(text(now.shown));
     } else {
       if (std::abs(crosses - circles) > 1)
         return QStringLiteral("interactive board %1 with %2 crosses and %3 circles")
@@ -567,48 +562,26 @@ class Storm {
       }
     }
 
-    // Between this check and the last one. A series asked for while the
-    // last one stopped starts from zero once that one has ended.
-    const bool restart = m_maySeries || p.queued == Request::Series;
-    // Nor is what was asked for lost when the stopped series ends.
-    if (inSeries(p.phase) && !inSeries(n.phase)) {
-      if (p.queued == Request::NewGame && !inGame(n.phase))
-        return QStringLiteral("the new game asked for during the series' stop never began");
-      if (p.queued == Request::Series)
-        return QStringLiteral("the series asked for during the last one's stop never began");
-    }
+    // Between this check and the last one; a click on the series button
+    // may have started one from zero.
+    const bool restart = m_maySeries;
     if (!restart && (n.score.crossWins < p.score.crossWins ||
                      n.score.circleWins < p.score.circleWins || n.score.draws < p.score.draws))
       return QStringLiteral("a counter went down without a series start");
     if (inSeries(p.phase) && !restart) {
-      // A series game is played out and counted once, one step after the
-      // other; a stopped series ends on its counted game.
+      // A frame plays kSeriesStepsPerTick steps, five to a game.
       const int counted = gamesCounted(n) - gamesCounted(p);
-      if (counted < 0 || counted > 1)
-        return QStringLiteral("%1 series games counted in one step").arg(counted);
-      if (inSeries(n.phase) && hasEmptyCell(p.board)) {
-        for (int i = 0; i < kCellCount; ++i)
-          if (p.board[i] != Mark::Empty && n.board[i] != p.board[i])
-            return QStringLiteral("the series game on %1 broke off into %2")
-                .arg(text(p.board), board);
-        if (counted != (hasEmptyCell(n.board) ? 0 : 1))
-          return QStringLiteral("a series game counted %1 times").arg(counted);
-      }
-      if (!inSeries(n.phase)) {
-        if (p.phase != Phase::SeriesStopping && n.score.draws != kSeriesDrawLimit)
-          return QStringLiteral("a series ended without a stop");
-        // Stopped in a game, it ends once that game is counted; stopped
-        // between two games, it ends before another begins.
-        if (counted != (hasEmptyCell(p.board) ? 1 : 0))
-          return QStringLiteral("a series stopped on %1 ended with %2 more games counted")
-              .arg(text(p.board))
-              .arg(counted);
-        if (n.phase == Phase::Over && hasEmptyCell(n.board))
-          return QStringLiteral("a series ended on the unfinished board %1").arg(board);
-        if (inGame(n.phase) && (p.queued != Request::NewGame || n.board != kEmptyBoard))
-          return QStringLiteral("after the series a game %1 began on %2")
-              .arg(p.queued == Request::NewGame ? "asked for" : "nobody asked for", board);
-      }
+      if (counted < 0 || counted > kSeriesStepsPerTick / 5 + 1)
+        return QStringLiteral("%1 series games counted in one frame").arg(counted);
+    }
+    if (inSeries(p.phase) && !inSeries(n.phase)) {
+      // Only a stop or the draw limit ends a series; a stop plays its game
+      // out and starts nothing.
+      if (!m_mayNewGame && !m_maySeries && n.score.draws != kSeriesDrawLimit)
+        return QStringLiteral("a series ended without a stop");
+      if (hasEmptyCell(n.board))
+        return QStringLiteral("a series ended on the unfinished board %1").arg(board);
+      if (inGame(n.phase)) return QStringLiteral("a game began as the series stopped");
     }
     if (!inSeries(p.phase) && !inSeries(n.phase) && !m_maySeries) {
       // Interactive play: each result shown is counted once, by its kind.
@@ -684,17 +657,18 @@ class StormTest : public QObject {
     QVERIFY(!seriesTimer(f.window)->isActive());
   }
 
-  // Found by the storm: a series ends on the circle's move that fills the
-  // board, which is scored but not drawn. A paint the window system asked
-  // for (showing the window again) drew that circle from the game's board,
-  // and "Neues Spiel", which redraws only the cells that changed since the
-  // last requested drawing, left it standing on the empty board.
+  // Found by the storm: a series' game ends on the circle's move that fills
+  // the board, which its frames do not show. Once a paint the window system
+  // asked for (showing the window again) had drawn that circle, "Neues
+  // Spiel" left it standing on the empty board.
   void newGameClearsTheLastCircleOfAStoppedSeries() {
     WindowFixture f(7);
+    if (!grabsDevicePixels(f.window))
+      QSKIP("this platform's screen grab does not hand back device pixels");
     intelligenceField(f.window)->setValue(100);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
     QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !f.window.game().isSeriesRunning(); }));
+    QVERIFY(!f.window.game().isSeriesRunning());
     QVERIFY(!hasEmptyCell(f.state().board));
     f.window.hide();
     f.window.show();
@@ -710,17 +684,13 @@ class StormTest : public QObject {
                  "a mark of the series stays on the new game's board");
   }
 
-  // Closing the window at a random moment: while a game is played, while a
-  // series runs, or while a stopped series finishes its game with a new
-  // game or series waiting. The event loop must return, as the program's
-  // main() returns from exec(), and leave nothing running behind.
+  // Closing the window at a random moment: while a game is played, or while
+  // a series runs. The event loop must return, as the program's main()
+  // returns from exec(), and leave nothing running behind.
   void closingEndsTheEventLoop_data() {
     QTest::addColumn<int>("moment");
     QTest::newRow("interactive game") << 0;
     QTest::newRow("series") << 1;
-    QTest::newRow("stopped series finishing") << 2;
-    QTest::newRow("stopped series, new game waiting") << 3;
-    QTest::newRow("stopped series, new series waiting") << 4;
   }
   void closingEndsTheEventLoop() {
     QFETCH(int, moment);
@@ -735,21 +705,9 @@ class StormTest : public QObject {
       intelligenceField(w)->setValue(uniform(0, 1) ? uniform(0, 30) : 100);
       const QString where = QStringLiteral("seed %1, round %2").arg(seed).arg(round);
 
-      // If the loop does not return within a second of the close, this
-      // ends it, so the test reports instead of hanging.
-      bool watchdogFired = false;
-      QTimer watchdog;
-      watchdog.setSingleShot(true);
-      watchdog.setInterval(1000);
-      QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        watchdogFired = true;
-        QCoreApplication::exit(2);
-      });
       GameState atClose;
-      bool closedAsMeant = true;
       const auto close = [&] {
         atClose = f.state();
-        watchdog.start();
         w.close();
       };
 
@@ -761,30 +719,21 @@ class StormTest : public QObject {
         QTimer::singleShot(delay, &w, close);
       } else {
         QTimer::singleShot(0, &w, [&] { QTest::mouseClick(seriesButton(w), Qt::LeftButton); });
+        // Closed in a frame's pause or in one of the next ones.
         QTimer::singleShot(delay, &w, [&] {
-          if (moment >= 2) {
-            QTest::mouseClick(uniform(0, 1) ? seriesButton(w) : newGameButton(w), Qt::LeftButton);
-            if (moment == 3) QTest::mouseClick(newGameButton(w), Qt::LeftButton);
-            if (moment == 4) QTest::mouseClick(seriesButton(w), Qt::LeftButton);
-          }
-          // Closed in the same pause or in one of the next ones.
-          if (uniform(0, 1)) {
+          if (uniform(0, 1))
             close();
-            closedAsMeant = atClose.phase == (moment >= 2 ? Phase::SeriesStopping : Phase::Series);
-          } else {
+          else
             QMetaObject::invokeMethod(&w, close, Qt::QueuedConnection);
-          }
         });
       }
-      const int code = QApplication::exec();
+      const LoopRun run = execUnlessHung();
 
-      QVERIFY2(!watchdogFired,
-               qPrintable(where + ": the event loop did not return after the close"));
-      QVERIFY2(closedAsMeant, qPrintable(where + ": closed at another moment than meant"));
+      QVERIFY2(!run.hung, qPrintable(where + ": the event loop did not return after the close"));
       if (moment == 1) QVERIFY2(atClose.phase == Phase::Series, qPrintable(where));
       if (moment == 0)
         QVERIFY2(inGame(atClose.phase) || atClose.result != Result::Open, qPrintable(where));
-      QCOMPARE(code, 0);
+      QCOMPARE(run.code, 0);
       QVERIFY2(w.isHidden(), qPrintable(where));
       // What the loop left pending must not start anything either: no
       // series step, no reply, no clock.

@@ -63,16 +63,6 @@ double strongestContrast(const QImage& image, const QRect& area, const QColor& g
   return strongest;
 }
 
-bool grabsDevicePixels(QWidget& window) {
-  return window.screen()->grabWindow(window.winId()).width() ==
-         qRound(window.width() * window.devicePixelRatioF());
-}
-
-// How many cells of the board hold `mark`.
-int marksOf(const Board& board, Mark mark) {
-  return static_cast<int>(std::count(board.begin(), board.end(), mark));
-}
-
 IntelligenceField* intelligenceFieldOf(const QObject& window) {
   return find<IntelligenceField>(window, "intelligenceField");
 }
@@ -314,29 +304,6 @@ class WindowTest : public QObject {
     // Nothing runs on without the window: the clock has stopped.
     QVERIFY(!clockTimer(f.window)->isActive());
     QVERIFY(!f.active());
-  }
-
-  void closeShortcutEndsARunningSeries() {
-    WindowFixture f;
-    QTest::mouseClick(seriesButton(f.window), Qt::LeftButton);
-    QTest::qWait(200);
-    // Closed in the middle of one of its games.
-    QVERIFY(QTest::qWaitFor([&] {
-      const Board& now = f.state().board;
-      return hasEmptyCell(now) && now != kEmptyBoard;
-    }));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.window,
-                    Qt::Key_W, Qt::ControlModifier);
-    QVERIFY(!f.window.isVisible());
-    // Nothing runs on without the window.
-    QVERIFY(!seriesTimer(f.window)->isActive());
-    const GameState closed = f.state();
-    QTest::qWait(100);
-    QCOMPARE(f.state().board, closed.board);
-    QCOMPARE(f.state().score, closed.score);
-    QVERIFY(!f.window.game().isSeriesRunning());
-    QVERIFY(!hasEmptyCell(f.state().board));  // its last game was played out
-    QVERIFY(f.state().score.draws > 0);
   }
 
   void tabVisitsTheControlsAndTheBoardLast() {

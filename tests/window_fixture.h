@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "fakes.h"
 #include "game/game.h"
@@ -81,6 +83,53 @@ inline QImage onScreen(QWidget& window, const QWidget& view) {
       .convertToFormat(QImage::Format_RGB32);
 }
 inline QImage boardOnScreen(QWidget& window) { return onScreen(window, *boardView(window)); }
+// Whether the screen grab hands back the window's device pixels; Qt 6.4's
+// offscreen platform at a scale factor does not.
+inline bool grabsDevicePixels(QWidget& window) {
+  return window.screen()->grabWindow(window.winId()).width() ==
+         qRound(window.width() * window.devicePixelRatioF());
+}
+
+// Long enough only to catch a hang, on the busiest machine.
+inline constexpr int kHangMs = 60000;
+
+// Runs an event loop, as the program's exec() does, until `done` holds;
+// `done` is looked at between the events the loop handles, so between two
+// frames of a series. False on a hang.
+inline bool runUntil(const std::function<bool()>& done, int ms = kHangMs) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.exit(0);
+  });
+  QTimer::singleShot(ms, &loop, [&] { loop.exit(1); });
+  look.start(0);
+  return loop.exec() == 0;
+}
+
+// The application's own event loop, as main() runs it, until something
+// ends it. Should it run on past kHangMs, that is a hang: it is ended (any
+// popup closed first), and `hung` says so, with whether a popup was open.
+struct LoopRun {
+  int code = 0;
+  bool hung = false;
+  bool popupAtHang = false;
+};
+inline LoopRun execUnlessHung() {
+  LoopRun run;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    run.hung = true;
+    run.popupAtHang = QApplication::activePopupWidget() != nullptr;
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QCoreApplication::exit(2);
+  });
+  watchdog.start(kHangMs);
+  run.code = QApplication::exec();
+  return run;
+}
 
 // The real window, shown, with a generator of a chosen seed.
 struct WindowFixture {
@@ -117,7 +166,7 @@ struct WindowFixture {
   bool playCross(int n) {
     clickCell(n);
     if (!active()) return true;
-    return QTest::qWaitFor([&] { return state().phase != Phase::CircleToMove; }, 2000);
+    return QTest::qWaitFor([&] { return state().phase != Phase::CircleToMove; }, kHangMs);
   }
   // Plays the crosses in turn (kWinningCrosses and the like) by clicks,
   // each answered by the circle, until the game ends.

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "window/focusframe.h"
+#include "window/painting.h"
 
 namespace tictac {
 
@@ -20,30 +21,34 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::TabFocus);
 }
 
-void BoardView::setBoard(const Board& board, bool repaint) {
-  if (repaint) {
-    // A cell changed quietly may already show its new mark (a paint came
-    // in between) or not yet: it is repainted whenever it differs from
-    // either.
-    for (int i = 0; i < kCellCount; ++i) {
-      if (board[i] != m_board[i] || board[i] != m_requested[i]) update(markBounds(size(), i));
+void BoardView::setBoard(const Board& board, bool tellCells) {
+  for (int i = 0; i < kCellCount; ++i) {
+    if (board[i] == m_board[i]) continue;
+    update(markBounds(size(), i));
+    if (tellCells && QAccessible::isActive()) {
+      QAccessibleEvent event(this, QAccessible::NameChanged);
+      event.setChild(i);
+      QAccessible::updateAccessibility(&event);
     }
-    m_requested = board;
   }
   m_board = board;
 }
 
+void BoardView::tellBoardChanged() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+  event.setFirstRow(0);
+  event.setLastRow(2);
+  event.setFirstColumn(0);
+  event.setLastColumn(2);
+  QAccessible::updateAccessibility(&event);
+}
+
 void BoardView::paintEvent(QPaintEvent* event) {
+  // Qt clips the painter to what needs painting: a move's cells, or the
+  // frame that moved.
   QPainter painter(this);
-  // A move dirties a cell or two; the cells between them stay as they are.
-  // Clipping to one rectangle at a time keeps each fill a plain one, which
-  // a clip of several rectangles would turn into spans.
-  for (const QRect& area : event->region()) {
-    painter.setClipRect(area);
-    m_renderer.paint(painter, size(), area, m_board);
-  }
-  painter.setClipping(false);
-  if (hasFocus()) drawFocusFrame(painter, gridGeometry(), m_focusCell, m_board[m_focusCell]);
+  paintBoard(painter, size(), m_board, hasFocus() ? m_focusCell : -1, event->rect());
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

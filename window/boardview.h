@@ -7,7 +7,6 @@
 
 #include "game/board.h"
 #include "window/boardgeometry.h"
-#include "window/painting.h"
 
 namespace tictac {
 
@@ -17,9 +16,12 @@ class BoardView final : public QWidget {
   explicit BoardView(QWidget* parent = nullptr);
 
   const Board& board() const { return m_board; }
-  // Shows `board`, repainting the cells whose marks changed; with `repaint`
-  // false the screen keeps what it shows until the view is next painted.
-  void setBoard(const Board& board, bool repaint = true);
+  // Shows `board`, repainting the cells whose marks changed; `tellCells`
+  // tells assistive technology of each changed cell.
+  void setBoard(const Board& board, bool tellCells = true);
+  // Tells assistive technology that any cell may have changed, in one
+  // event: a series changes most cells between two of its notices.
+  void tellBoardChanged();
   BoardGeometry gridGeometry() const { return computeGeometry(width(), height()); }
 
   // The cell index the keyboard is on; it has the focus while the view has.
@@ -51,11 +53,7 @@ class BoardView final : public QWidget {
   void updateFocusFrame();
   void notifyCellFocused();
 
-  // What paints draw, and what the view last asked to be painted: the
-  // screen shows one or the other in every cell.
   Board m_board = kEmptyBoard;
-  Board m_requested = kEmptyBoard;
-  BoardRenderer m_renderer;
   int m_focusCell = 0;
 };
 

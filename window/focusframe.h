@@ -4,11 +4,9 @@
 #pragma once
 
 #include <QColor>
-#include <QPainterPath>
 #include <QRect>
 #include <QRegion>
 
-#include "game/board.h"
 #include "window/boardgeometry.h"
 
 class QPainter;
@@ -28,13 +26,7 @@ int focusFrameWidth(const BoardGeometry& g);
 // view to repaint when the frame comes, goes or moves. Empty where the grid
 // has no cells.
 QRegion focusFrameRegion(const BoardGeometry& g, int index);
-// Draws the frame on cell `index`, which holds `mark`, over a board already
-// painted. It leaves out whatever the mark covers: on an empty cell the
-// frame is whole at any size; where a small cell's mark reaches its edges,
-// the frame shows between the mark's arms or around the ring.
-void drawFocusFrame(QPainter& painter, const BoardGeometry& g, int index, Mark mark);
-// The part of cell `index` a `mark` on it covers, its pen and antialiasing
-// included, with a pixel to spare.
-QPainterPath markShape(const BoardGeometry& g, int index, Mark mark);
+// Draws the frame on cell `index`, before the marks are drawn over it.
+void drawFocusFrame(QPainter& painter, const BoardGeometry& g, int index);
 
 }  // namespace tictac

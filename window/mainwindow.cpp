@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 #include "computer/computer.h"
@@ -17,7 +17,6 @@
 #include "window/announcer.h"
 #include "window/boardview.h"
 #include "window/clock.h"
-#include "window/closing.h"
 #include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
 #include "window/layout.h"
@@ -72,9 +71,30 @@ QLabel* newLabel(QWidget* parent, QPoint at, const QFont& font, const QColor& co
   return label;
 }
 
+// Called once the window has accepted a close: closes every open popup (a
+// context menu among them) and asks the application to quit, which ends
+// the main event loop and every nested one above it, a menu's included.
+// Qt's own quit on the last window's close is not enough: it posts a quit
+// event, and an event loop that starts before that event is handled (the
+// spin field's context menu, opened by a right-click queued just ahead of
+// the close) discards it. The menu would stay on screen with no window
+// behind it, and the program run on after the menu is gone. Outside
+// QApplication::exec() (tests that drive the window from loops of their
+// own) asking to quit does nothing.
+void quitAfterClose() {
+  // Popups stack; closing the top one makes the next one active. The
+  // bound only guards against a popup that refuses to close.
+  for (int i = 0; i < 32; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) break;
+    popup->close();
+  }
+  QCoreApplication::quit();
+}
+
 }  // namespace
 
-MainWindow::MainWindow(Random& random, QWidget* parent) : QWidget(parent), m_random(random) {
+MainWindow::MainWindow(Random& random, QWidget* parent) : QMainWindow(parent), m_random(random) {
   createControls();
   wireControls();
 }
@@ -82,9 +102,9 @@ MainWindow::MainWindow(Random& random, QWidget* parent) : QWidget(parent), m_ran
 MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls() {
-  // Before anything asks for the window's accessible interface, which is
-  // made once and kept.
-  makeWindowAccessible(this);
+  // Before anything asks for a view's accessible interface, which is made
+  // once and kept.
+  installAccessibleFactory();
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
   setFont(panelFont(12));
   // The backing store of a window of X11's largest size would take 4 GiB,
@@ -96,7 +116,9 @@ void MainWindow::createControls() {
 
   // The grey side panel at a fixed width on the left, the board taking the
   // rest of the window whatever its size.
-  m_sidePanel = new QWidget(this);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  m_sidePanel = new QWidget(central);
   // The panel's grey is fixed, so what is drawn on it takes the style's
   // standard light look whatever the desktop's palette: black text and
   // white fields, readable on the grey. Every role is pinned, so a dark
@@ -108,8 +130,8 @@ void MainWindow::createControls() {
   setBackground(m_sidePanel, kLightGrey);
   m_sidePanel->setFixedWidth(layout::kSidePanelWidth);
 
-  m_boardView = new BoardView(this);
-  auto* columns = new QHBoxLayout(this);
+  m_boardView = new BoardView(central);
+  auto* columns = new QHBoxLayout(central);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
   columns->addWidget(m_sidePanel);
@@ -176,11 +198,15 @@ void MainWindow::createControls() {
       "Leertaste setzt dort das Kreuz, die Ziffern 1 bis 9 setzen es auf das Feld mit "
       "dieser Nummer."));
 
-  // The notices sit on a status line of their own, which shows nothing.
-  auto* statusLine = new QWidget(this);
-  statusLine->setGeometry(0, 0, 0, 0);
-  makeStatusLineAccessible(statusLine);
-  m_announcer = new Announcer(m_game, *m_boardView, *m_scoreView, statusLine);
+  // The notices sit on a status line of their own, which shows nothing:
+  // inside a status bar, Orca reads them without their role's name (it
+  // says "Benachrichtigung" before every other notification, which doubles
+  // the time a short reply takes to hear).
+  auto* statusLine = new QStatusBar(this);
+  statusLine->setSizeGripEnabled(false);
+  statusLine->setFixedHeight(0);
+  setStatusBar(statusLine);
+  m_announcer = new Announcer(statusLine);
 
   const std::pair<QObject*, const char*> names[] = {
       {m_sidePanel, "sidePanel"},
@@ -243,7 +269,7 @@ void MainWindow::keepFrameOnScreen() {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  QMainWindow::resizeEvent(event);
   // A size asked for from outside (-geometry, a window manager that ignores
   // the size hints) comes back within the largest one.
   const QSize bounded = size().boundedTo(maximumSize());
@@ -284,10 +310,10 @@ void MainWindow::wireControls() {
   m_replyTimer.setTimerType(Qt::PreciseTimer);
   m_replyTimer.setInterval(kReplyDelayMs);
   connect(&m_replyTimer, &QTimer::timeout, this, &MainWindow::replyToCross);
-  // A series step whenever the window has handled what is pending: each
-  // position is painted, and clicks and keys are answered between steps.
-  m_seriesTimer.setInterval(0);
-  connect(&m_seriesTimer, &QTimer::timeout, this, &MainWindow::playSeriesStep);
+  // A series' frames, at its pace.
+  m_seriesTimer.setTimerType(Qt::PreciseTimer);
+  m_seriesTimer.setInterval(kSeriesTickMs);
+  connect(&m_seriesTimer, &QTimer::timeout, this, &MainWindow::playSeriesFrame);
   // The clock wakes when its text changes, once a second, on the second.
   m_clockTimer.setSingleShot(true);
   m_clockTimer.setTimerType(Qt::PreciseTimer);
@@ -295,7 +321,7 @@ void MainWindow::wireControls() {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  QMainWindow::showEvent(event);
   // Only the first showing starts a game; showing the window again after
   // hiding or minimising it must not touch a game or a series in progress.
   if (m_shown) return;
@@ -304,83 +330,94 @@ void MainWindow::showEvent(QShowEvent* event) {
   startNewGame();
 }
 
-bool MainWindow::event(QEvent* event) {
-  if (event->type() != QEvent::UpdateRequest) return QWidget::event(event);
-  // The window's pending paints, done now.
-  const QScopedValueRollback painting(m_painting, true);
-  return QWidget::event(event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The game ends with the window, and a running series with its current
-  // game, which takes a few steps at most; nothing runs on without the
-  // window: no reply, no series step, no clock.
+  // game; nothing runs on without the window: no reply, no series step, no
+  // clock.
+  finishSeriesGame(m_game, intelligence(), m_random);
   m_game.close();
-  while (m_game.isSeriesRunning()) tictac::playSeriesStep(m_game, intelligence(), m_random);
   m_replyTimer.stop();
   m_seriesTimer.stop();
   m_clockTimer.stop();
-  if (m_painting) {
-    // A close request can arrive in the middle of a paint: Qt's Wayland
-    // backing store, waiting for the compositor to release a buffer (as it
-    // does while a series repaints the board at full speed), reads the
-    // compositor's events, its close among them, and paints on into the
-    // window once a buffer is free. Were the window closed then, its
-    // platform window would be gone under that paint. So the request only
-    // ends the game here, and the window closes once the paint is done.
-    event->ignore();
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    return;
-  }
   event->accept();
   // Whatever menu is open must not keep the program alive.
   quitAfterClose();
 }
 
 void MainWindow::newGame() {
-  m_announcer->newGamePressed();
+  if (m_game.isSeriesRunning()) {
+    stopSeries();
+    return;
+  }
   startNewGame();
+  m_announcer->newGame(m_game.state());
 }
 
 void MainWindow::startNewGame() {
   m_game.newGame(m_computerBeginsBox->isChecked());
-  if (m_game.isActive()) {
-    // A game begins (rather than a series being asked to stop): its clock
-    // from zero, and the circle's opening, if it has one, a beat from now.
-    m_replyTimer.stop();
-    m_gameTime.start();
-    m_clockLabel->setElapsed(0);
-    m_clockTimer.start(1000);
-  }
+  // Its clock from zero, and the circle's opening, if it has one, a beat
+  // from now.
+  m_replyTimer.stop();
+  m_gameTime.start();
+  m_clockLabel->setElapsed(0);
+  m_clockTimer.start(1000);
   showState();
 }
 
 void MainWindow::pressSeries() {
-  m_announcer->seriesPressed();
-  // A starting series' empty board is shown with its first position.
-  showState(!m_game.pressSeries());
+  if (m_game.isSeriesRunning()) {
+    stopSeries();
+    return;
+  }
+  m_game.startSeries();
+  m_announcer->seriesStarted();
+  m_seriesTold.invalidate();
+  showState();
+  // The first frame at once: the board goes from the last game to the
+  // series' first position.
+  playSeriesFrame();
+}
+
+void MainWindow::stopSeries() {
+  finishSeriesGame(m_game, intelligence(), m_random);
+  m_announcer->seriesStopped();
+  showState();
 }
 
 void MainWindow::chooseCell(int index) {
-  if (m_game.placeMark(index)) showState();
+  if (!m_game.placeMark(index)) return;
+  showState();
+  m_announcer->markPlaced(Mark::Cross, index, m_game.state());
 }
 
 void MainWindow::replyToCross() {
-  if (playComputerTurn(m_game, intelligence(), m_random)) showState();
+  const int cell = playComputerTurn(m_game, intelligence(), m_random);
+  if (cell < 0) return;
+  showState();
+  m_announcer->markPlaced(Mark::Circle, cell, m_game.state());
 }
 
-void MainWindow::playSeriesStep() {
-  const SeriesStep step = tictac::playSeriesStep(m_game, intelligence(), m_random);
-  showState(step.boardShown);
-  if (step.ended) startQueued();
-}
-
-void MainWindow::startQueued() {
-  switch (m_game.takeQueued()) {
-    case Request::NewGame: startNewGame(); break;
-    case Request::Series: showState(!m_game.pressSeries()); break;
-    case Request::None: break;
+void MainWindow::playSeriesFrame() {
+  // The board shows the last position after a cross's move: the circle
+  // that fills the board shows with the next frame, the next game's first
+  // position, or at the series' end.
+  Board shown = m_boardView->board();
+  for (int i = 0; i < kSeriesStepsPerTick; ++i) {
+    const SeriesStep step = tictac::playSeriesStep(m_game, intelligence(), m_random);
+    if (step.boardShown) shown = m_game.state().board;
+    if (step.ended) {
+      showState();
+      m_announcer->seriesEnded(m_game.state().score);
+      return;
+    }
   }
+  m_boardView->setBoard(shown, false);
+  // Screen readers hear of the board and the tally a few times a second:
+  // the score view tells its counts whenever they are set.
+  if (m_seriesTold.isValid() && m_seriesTold.elapsed() < kSeriesNoticeGapMs) return;
+  m_seriesTold.start();
+  m_scoreView->setScore(m_game.state().score);
+  m_boardView->tellBoardChanged();
 }
 
 void MainWindow::showClock() {
@@ -390,30 +427,29 @@ void MainWindow::showClock() {
   m_clockTimer.start(static_cast<int>(1000 - elapsed % 1000));
 }
 
-void MainWindow::showState(bool board) {
+void MainWindow::showState() {
   const GameState& state = m_game.state();
-  m_boardView->setBoard(state.board, board);
+  const bool series = m_game.isSeriesRunning();
+  // A running series' frames tell its board as a whole.
+  m_boardView->setBoard(state.board, !series);
   m_scoreView->setScore(state.score);
   const QString result = resultText(state.result);
   if (m_resultLabel->text() != result) {
     m_resultLabel->setText(result);
     m_resultLabel->adjustSize();
   }
-  const bool seriesShown = state.phase == Phase::Series;
-  m_seriesButton->setText(seriesShown ? QStringLiteral("Abbruch")
-                                      : QStringLiteral("Computer gegen Computer"));
-  m_announcer->seriesShown(seriesShown);
+  m_seriesButton->setText(series ? QStringLiteral("Abbruch")
+                                 : QStringLiteral("Computer gegen Computer"));
 
   if (state.phase != Phase::CircleToMove)
     m_replyTimer.stop();
   else if (!m_replyTimer.isActive())
     m_replyTimer.start();
   if (!m_game.isActive()) m_clockTimer.stop();
-  if (!m_game.isSeriesRunning())
+  if (!series)
     m_seriesTimer.stop();
   else if (!m_seriesTimer.isActive())
     m_seriesTimer.start();
-  m_announcer->tellSoon();
 }
 
 void MainWindow::setUpPosition(const Board& board, Phase phase) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QSize>
 #include <QTimer>
-#include <QWidget>
 
 #include "game/game.h"
 #include "game/random.h"
@@ -30,10 +30,23 @@ class ScoreView;
 inline constexpr int kReplyDelayMs = 50;
 // The window's largest side in device pixels, at any scale.
 inline constexpr int kMaxDeviceSide = 8192;
+// A series plays kSeriesStepsPerTick steps (a step is a circle's move and
+// the cross's reply) every kSeriesTickMs, about a frame of a 60 Hz display,
+// and the board is painted once a tick. 9999 draws (49995 steps) then take
+// 6.0 s: long enough to watch and to stop, short enough to wait for, as a
+// series took on X before. The pace is the timer's, not the screen's: a
+// faster display would run the series faster, and the offscreen platform
+// has no frames. The step count is no multiple of a game's five steps, so
+// successive frames show the games at different stages.
+inline constexpr int kSeriesTickMs = 16;
+inline constexpr int kSeriesStepsPerTick = 133;
+// A running series tells screen readers of the board and the tally this
+// often at most, and of its last state always.
+inline constexpr int kSeriesNoticeGapMs = 300;
 
 // Every control carries an object name of the same spelling as its member
 // (without the prefix), so tests and accessibility tools find it.
-class MainWindow final : public QWidget {
+class MainWindow final : public QMainWindow {
   Q_OBJECT
  public:
   // The generator is the program's; tests pass their own to play with
@@ -47,7 +60,6 @@ class MainWindow final : public QWidget {
   void setUpPosition(const Board& board, Phase phase);
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -62,17 +74,17 @@ class MainWindow final : public QWidget {
   void newGame();
   void startNewGame();
   void pressSeries();
+  // "Abbruch", "Neues Spiel" during a series: its game played out and
+  // counted, and the series ended.
+  void stopSeries();
   void chooseCell(int index);
-  // The timers' work: the circle's reply, the next series step, the clock.
+  // The timers' work: the circle's reply, a frame of the series, the clock.
   void replyToCross();
-  void playSeriesStep();
+  void playSeriesFrame();
   void showClock();
 
-  // Shows what the game holds now and runs the timers its phase needs;
-  // `board` false leaves the board view as it is.
-  void showState(bool board = true);
-  // After a series: a new game or series asked for meanwhile.
-  void startQueued();
+  // Shows what the game holds now and runs the timers its phase needs.
+  void showState();
   int intelligence() const;
 
   Random& m_random;
@@ -97,11 +109,11 @@ class MainWindow final : public QWidget {
   QTimer m_replyTimer{this};
   QTimer m_seriesTimer{this};
   QTimer m_clockTimer{this};
-  // How long the current game has run.
+  // How long the current game has run, and since when screen readers were
+  // last told of a running series.
   QElapsedTimer m_gameTime;
+  QElapsedTimer m_seriesTold;
   bool m_shown = false;
-  // The window's paints are under way, which a close must not cut short.
-  bool m_painting = false;
 };
 
 // The help text the side panel shows.

@@ -2,9 +2,9 @@
 #include "window/painting.h"
 
 #include <QtMath>
-#include <array>
 
 #include "window/boardgeometry.h"
+#include "window/focusframe.h"
 
 namespace tictac {
 
@@ -73,13 +73,6 @@ QLine gridLine(const BoardGeometry& g, int i, bool horizontal) {
                     : QLine(g.left + along, g.top, g.left + along, g.top + 3 * g.cell);
 }
 
-// What a grid line can cover: its pen's reach on every side, round caps
-// included.
-QRectF gridLineRect(const QLine& line) {
-  return QRectF(QRectF(line.p1(), line.p2()).normalized())
-      .adjusted(-kGridPenReach, -kGridPenReach, kGridPenReach, kGridPenReach);
-}
-
 void paintGrid(QPainter& painter, const BoardGeometry& g) {
   // Four lines each way: the frame is drawn as well as the inner grid.
   painter.setPen(markPen(Qt::black, kGridPen));
@@ -110,130 +103,29 @@ void paintMark(QPainter& painter, Mark mark, int x, int y, int d) {
 
 }  // namespace
 
-void paintBoard(QPainter& painter, QSize size, const Board& board) {
+void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell,
+                const QRect& area) {
   const BoardGeometry g = computeGeometry(size.width(), size.height());
-  painter.setRenderHint(QPainter::Antialiasing);
-  paintGrid(painter, g);
-  for (int i = 0; i < kCellCount; ++i)
-    paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
-}
-
-void BoardRenderer::paint(QPainter& painter, QSize size, const QRect& area, const Board& board) {
-  const BoardGeometry g = computeGeometry(size.width(), size.height());
-  const int d = markSize(g);
-  // Device pixels per logical one as the painter maps them, which is the
-  // device's pixel ratio except below 1, where Qt's painters do not scale.
-  const qreal dpr = painter.deviceTransform().m11();
   painter.save();
   snapToDevicePixels(painter);
-  // Every device pixel the area touches, so no pixel is left half painted.
-  const QRectF reach = deviceAligned(area & QRect(QPoint(0, 0), size), dpr);
-
-  // The grid lines and the marks the area comes near; a mark's repaint
-  // touches none or a few of the eight lines.
-  std::array<QLine, 8> lines;
-  int lineCount = 0;
-  for (int i = 0; i <= 3; ++i)
-    for (const bool horizontal : {true, false}) {
-      const QLine line = gridLine(g, i, horizontal);
-      if (gridLineRect(line).intersects(reach)) lines[lineCount++] = line;
-    }
-  struct Placed {
-    int index;
-    SpriteKey key;
-    QPointF device;  // the sprite's top left corner, on a whole device pixel
-  };
-  std::array<Placed, 9> marks;
-  int markCount = 0;
-  for (int i = 0; i < kCellCount; ++i) {
-    const Mark mark = board[i];
-    if (mark == Mark::Empty) continue;
-    const QRect bounds = markRect(g, i);
-    if (!reach.intersects(bounds)) continue;
-    // A sprite is kept for every sub-pixel offset it is needed at, so the
-    // copy lands on exactly the pixels the mark would be stroked onto.
-    const QPointF corner = QPointF(bounds.topLeft()) * dpr;
-    const QPointF device(qFloor(corner.x()), qFloor(corner.y()));
-    marks[markCount++] = {i,
-                          {mark, qRound((corner.x() - device.x()) * 64),
-                           qRound((corner.y() - device.y()) * 64)},
-                          device};
-  }
-
-  // A move's repaint at any but the smallest sizes: one mark's cell, clear
-  // of the grid. Its sprite as blended onto white once is copied there, one
-  // pass over the pixels instead of a fill and a blend.
-  if (lineCount == 0 && markCount == 1) {
-    const Placed& m = marks[0];
-    if (const Sprites* sprites = sprite(m.key, d, dpr)) {
-      const QRectF sprite(m.device / dpr, QSizeF(sprites->onWhite.size()) / dpr);
-      if (sprite.contains(reach)) {
-        const QPointF from = (reach.topLeft() - sprite.topLeft()) * dpr;
-        painter.drawImage(reach, sprites->onWhite,
-                          QRectF(qRound(from.x()), qRound(from.y()), qRound(reach.width() * dpr),
-                                 qRound(reach.height() * dpr)));
-        painter.restore();
-        return;
-      }
-    }
-  }
-
-  painter.fillRect(reach, Qt::white);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(markPen(Qt::black, kGridPen));
-  // One stroke each, as paintGrid draws them: stroked together, their
-  // crossings would be covered once rather than twice.
-  for (int i = 0; i < lineCount; ++i) painter.drawLine(lines[i]);
-  // Stroking a wide antialiased circle costs far more than copying it, so
-  // each mark is drawn once into a sprite and copied from then on.
-  for (int i = 0; i < markCount; ++i) {
-    const Placed& m = marks[i];
-    if (const Sprites* sprites = sprite(m.key, d, dpr))
-      painter.drawImage(m.device / dpr, sprites->mark);
-    else
-      paintMark(painter, m.key.mark, cellCentreX(g, m.index), cellCentreY(g, m.index), d);
-  }
+  paintGrid(painter, g);
+  // Under the marks: where a small cell's mark reaches its edges, the mark
+  // covers the frame, the circle's white inside included.
+  if (focusCell >= 0) drawFocusFrame(painter, g, focusCell);
+  // A wide antialiased stroke costs its whole outline however little of it
+  // the clip lets through: marks clear of the area are left out.
+  for (int i = 0; i < kCellCount; ++i)
+    if (area.isNull() || area.intersects(markRect(g, i)))
+      paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
   painter.restore();
-}
-
-const BoardRenderer::Sprites* BoardRenderer::sprite(const SpriteKey& key, int d, qreal dpr) {
-  if (d != m_spriteSize || dpr != m_spriteRatio) {
-    m_sprites.clear();
-    m_spriteSize = d;
-    m_spriteRatio = dpr;
-  }
-  auto found = m_sprites.find(key);
-  if (found != m_sprites.end()) return &found->second;
-  const int reach = markReach(d);
-  const int side = qCeil(2 * reach * dpr) + 2;
-  // Copying a sprite stays cheaper than stroking at any size, but a sprite
-  // of a huge mark costs as much memory as a window: those marks are
-  // stroked, once per move. So is a mark whose sprite finds no memory.
-  if (side > kMaxSpriteSide) return nullptr;
-  QImage mark(side, side, QImage::Format_ARGB32_Premultiplied);
-  // Opaque, as the window system's backing store is, and blended onto the
-  // way the backing store blends.
-  QImage onWhite(side, side, QImage::Format_RGB32);
-  if (mark.isNull() || onWhite.isNull()) return nullptr;
-  mark.setDevicePixelRatio(dpr);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(key.phaseX / 64.0 / dpr, key.phaseY / 64.0 / dpr);
-  paintMark(painter, key.mark, reach, reach, d);
-  painter.end();
-  onWhite.setDevicePixelRatio(dpr);
-  onWhite.fill(Qt::white);
-  painter.begin(&onWhite);
-  painter.drawImage(0, 0, mark);
-  painter.end();
-  return &m_sprites.emplace(key, Sprites{std::move(mark), std::move(onWhite)}).first->second;
 }
 
 QImage renderBoard(QSize size, qreal dpr, const Board& board) {
   QImage image = newImage(size, dpr, Qt::white);
   QPainter painter(&image);
-  BoardRenderer().paint(painter, size, QRect(QPoint(0, 0), size), board);
+  paintBoard(painter, size, board);
   return image;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <map>
 
 #include "game/board.h"
 #include "game/game.h"
@@ -43,44 +42,14 @@ QRect devicePixels(const QRect& area, qreal dpr);
 // child widget on a screen of fractional scale can start mid-pixel.
 void snapToDevicePixels(QPainter& painter);
 
-// The board view of `size`: the grid with its frame, then the marks,
-// stroked straight onto the painter's (white) device.
-void paintBoard(QPainter& painter, QSize size, const Board& board);
-
-// Paints the board view as paintBoard draws it, but fast enough to paint
-// every position of a series: only the part asked for, and marks of a
-// moderate size are copied from sprites it keeps.
-class BoardRenderer {
- public:
-  // The part `area` of a board view of `size` onto the painter's device,
-  // white ground included, at the device's pixel ratio. Pixels outside the
-  // area may be painted too, unless the painter clips them.
-  void paint(QPainter& painter, QSize size, const QRect& area, const Board& board);
-
-  // The largest sprite, in device pixels a side (1.6 MiB each, two for
-  // each mark and sub-pixel offset), that is worth keeping: beyond it a
-  // mark is stroked in place.
-  static constexpr int kMaxSpriteSide = 640;
-
- private:
-  struct SpriteKey {
-    Mark mark;
-    int phaseX, phaseY;  // sub-pixel offset of the sprite, in 1/64 px
-    auto operator<=>(const SpriteKey&) const = default;
-  };
-  struct Sprites {
-    QImage mark;     // the mark alone, on a transparent ground
-    QImage onWhite;  // the mark on the board's white, opaque
-  };
-  const Sprites* sprite(const SpriteKey& key, int d, qreal dpr);
-
-  // The mark sprites, for one mark size and pixel ratio.
-  int m_spriteSize = -1;
-  qreal m_spriteRatio = 0;
-  std::map<SpriteKey, Sprites> m_sprites;
-};
-
-// The whole board view as the renderer paints it, in a new image.
+// The part of the board view of `size` that the painter's clip leaves:
+// the white ground, the grid with its frame, the focus frame on
+// `focusCell` (none for -1), then the marks, stroked at the device's pixel
+// ratio; only those that reach `area`, unless it is null. A series paints
+// it once a frame, so nothing is kept between paints.
+void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell = -1,
+                const QRect& area = {});
+// The whole board view as it paints, in a new image.
 QImage renderBoard(QSize size, qreal dpr, const Board& board);
 // What a mark on cell `index` can cover, pen included.
 QRect markBounds(QSize size, int index);

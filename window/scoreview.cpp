@@ -29,11 +29,6 @@ ScoreView::ScoreView(QWidget* parent) : QWidget(parent) {
     m_counts[row]->adjustSize();
   }
   tell();
-  m_tellGap.setSingleShot(true);
-  m_tellGap.setInterval(kTellGapMs);
-  connect(&m_tellGap, &QTimer::timeout, this, [this] {
-    if (tell()) m_tellGap.start();
-  });
 }
 
 void ScoreView::setScore(const Score& score) {
@@ -44,21 +39,19 @@ void ScoreView::setScore(const Score& score) {
     m_counts[row]->setText(QString::number(counts[row]));
     m_counts[row]->adjustSize();
   }
-  // A series changes the counts faster than anyone listens.
-  if (!m_tellGap.isActive() && tell()) m_tellGap.start();
+  tell();
 }
 
-bool ScoreView::tell() {
+void ScoreView::tell() {
   // The view reads as the whole tally, each count as its part of it
   // ("Kreuz 1"). A count's label with a name of its own sends no notice of
   // its text's change.
   const QString tally = tallyText(m_score);
-  if (tally == accessibleDescription()) return false;
+  if (tally == accessibleDescription()) return;
   setAccessibleDescription(tally);
   const QStringList parts = tally.split(QStringLiteral(", "));
   for (int row = 0; row < 3; ++row)
     if (m_counts[row]->accessibleName() != parts[row]) m_counts[row]->setAccessibleName(parts[row]);
-  return true;
 }
 
 void ScoreView::paintEvent(QPaintEvent*) {

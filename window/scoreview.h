@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QTimer>
 #include <array>
 
 #include "game/game.h"
@@ -19,22 +18,19 @@ class ScoreView final : public QWidget {
   explicit ScoreView(QWidget* parent = nullptr);
 
   const Score& score() const { return m_score; }
-  // Shows `score` at once; screen readers hear of it at most every
-  // kTellGapMs, and always of the last.
+  // Shows `score`, and tells screen readers of it. A running series sets
+  // it a few times a second only, as fast as anyone listens.
   void setScore(const Score& score);
-
-  static constexpr int kTellGapMs = 300;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Sets the accessible texts to the score shown; whether they changed.
-  bool tell();
+  // Sets the accessible texts to the score shown.
+  void tell();
 
   Score m_score;
   std::array<QLabel*, 3> m_counts{};
-  QTimer m_tellGap;
 };
 
 // The score view of `size` showing `score`, as the window shows it, in a
