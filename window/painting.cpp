@@ -60,12 +60,6 @@ void snapToDevicePixels(QPainter& painter) {
 
 namespace {
 
-// The device pixels that `area` (logical) touches, in logical units.
-QRectF deviceAligned(const QRect& area, qreal dpr) {
-  const QRect device = devicePixels(area, dpr);
-  return QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
-}
-
 // Grid line i (0..3) across (horizontal) or down (vertical).
 QLine gridLine(const BoardGeometry& g, int i, bool horizontal) {
   const int along = i * g.cell;
