@@ -15,7 +15,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QScreen;
 
 namespace tictac {
 
@@ -54,8 +53,6 @@ class MainWindow final : public QWidget {
 
  private:
   void createControls();
-  void placeOnScreen(const QScreen* screen);
-  void keepFrameOnScreen();
   void wireControls();
 
   // What each control does to the game.
