@@ -67,8 +67,8 @@ class Placement final : public QObject {
     const QSize whole = client.grownBy(frame);
     m_window.resize(client);
     // A window's position is its frame's.
-    m_window.move(area.topLeft() + QPoint((area.width() - whole.width()) / 2,
-                                          (area.height() - whole.height()) / 2));
+    m_window.move(area.topLeft() +
+                  QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2));
   }
 
   void fit() {
