@@ -78,6 +78,26 @@ def program_window(dpy):
     return None
 
 
+def wait_for_manager(dpy, manager):
+  """Waits until the window manager frames a window of the test's own:
+  openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it handles
+  the windows mapped meanwhile, and may drop a request to map one then,
+  so the probe asks again each second until it is framed."""
+  root = dpy.screen().root
+  probe = root.create_window(0, 0, 16, 16, 0, dpy.screen().root_depth)
+  deadline = time.monotonic() + HANG
+  while probe.query_tree().parent == root:
+    if time.monotonic() > deadline:
+      sys.exit("FAIL: %s framed no window (waited %d s)" % (manager, HANG))
+    probe.map()
+    dpy.sync()
+    asked = time.monotonic()
+    while probe.query_tree().parent == root and time.monotonic() - asked < 1:
+      time.sleep(0.05)
+  probe.destroy()
+  dpy.sync()
+
+
 def free_area(dpy):
   root = dpy.screen().root
   atom = dpy.intern_atom("_NET_WORKAREA")
@@ -133,9 +153,7 @@ def main():
     if no_monitor:
       set_monitor(dpy, False)
     processes.append(subprocess.Popen([manager], env=env, stdout=log, stderr=log))
-    check = dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
-    wait_for("%s did not start" % manager,
-             lambda: root.get_full_property(check, X.AnyPropertyType))
+    wait_for_manager(dpy, manager)
     if scale != 1:
       env["QT_SCREEN_SCALE_FACTORS"] = "%g" % scale
     processes.append(subprocess.Popen([program], env=env, stdout=log, stderr=log))
@@ -146,16 +164,18 @@ def main():
                lambda: program_window(dpy))
       set_monitor(dpy, True)
 
+    last = {}
+
     def framed():
       found = program_window(dpy)
       if not found:
         return None
       client, frame = found
-      if client.get_attributes().map_state != X.IsViewable or frame == client:
+      state = client.get_attributes().map_state
+      last.update(window="0x%x" % client.id, frame="0x%x" % frame.id, map_state=state)
+      if state != X.IsViewable or frame == client:
         return None
       return client, frame
-
-    last = {}
 
     def placed():
       found = framed()
