@@ -42,7 +42,7 @@ LINT_PACKAGES := clang-format clang-tidy
 # The screen reader test plays the game with Orca, which speaks through
 # speech-dispatcher (its ALSA plugin writing to ALSA's null device), in
 # German: the locale de_DE.UTF-8 is generated if missing.
-TEST_PACKAGES := $(CHROOT_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgtest \
+TEST_PACKAGES := $(CHROOT_PACKAGES) $(BENCH_PACKAGES) $(LINT_PACKAGES) autopkgtest icewm \
                  desktop-file-utils appstream lintian man-db \
                  xvfb xauth xdotool wmctrl matchbox-window-manager \
                  python3-pyatspi at-spi2-core dbus-daemon openbox python3-xlib \

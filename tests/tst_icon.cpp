@@ -2,7 +2,7 @@
 // The application icon compiled into the program: found under its resource
 // path, drawable (the SVG plugins are there), and showing the cross in the
 // top-left cell and the circle in the centre at every size a desktop asks for,
-// as the window's icon too.
+// as the window's icon too, which stays at its own few sizes at any scale.
 #include <QColor>
 #include <QIcon>
 #include <QImage>
@@ -14,6 +14,8 @@
 namespace {
 
 const QString kIconPath = QStringLiteral(":/icons/de.tictactoe.tictactoe.svg");
+// The largest of the window icon's drawings.
+constexpr QSize kLargestWindowIcon(128, 128);
 
 // The drawing's own coordinates: a 48 x 48 view box, three units per pixel
 // at 16 px. Each point sits on a pixel centre at 16 px, so the smallest size
@@ -87,9 +89,40 @@ class IconTest : public QObject {
       QCOMPARE(colourKind(pixelAt(image, 47.8, 47.8)), QStringLiteral("clear"));
       QCOMPARE(colourKind(pixelAt(image, 24, 0.2)), QStringLiteral("light"));
     }
-    // The window's icon, which opens the SVG only when first asked, draws
-    // these very pixels.
-    QCOMPARE(tictac::windowIcon().pixmap(QSize(size, size), dpr).toImage(), image);
+    // The window's icon shows the same at the screen's density, up to its
+    // largest drawing.
+    const QImage window = tictac::windowIcon().pixmap(QSize(size, size), dpr).toImage();
+    QCOMPARE(window.size(), (QSize(size, size) * dpr).boundedTo(kLargestWindowIcon));
+    for (const Sample& sample : kSamples) {
+      const QString where = QStringLiteral("window icon, ") + QString::fromLatin1(sample.what);
+      QCOMPARE(where + colourKind(pixelAt(window, sample.x, sample.y)),
+               where + QString::fromLatin1(sample.kind));
+    }
+  }
+
+  // X11 asks for the window icon at the application's scale, which a huge
+  // font DPI (QT_FONT_DPI=100000) makes about 1,000: the icon is then its
+  // largest drawing, not one of a thousand times its size.
+  void windowIconIsBoundedAtAnyScale_data() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("scale 1") << 1.0;
+    QTest::newRow("scale 3") << 3.0;
+    QTest::newRow("scale 1000") << 1000.0;
+  }
+  void windowIconIsBoundedAtAnyScale() {
+    QFETCH(qreal, dpr);
+    const QIcon icon = tictac::windowIcon();
+    QVERIFY(!icon.availableSizes().isEmpty());
+    for (const QSize& size : icon.availableSizes()) {
+      const QPixmap pixmap = icon.pixmap(size, dpr);
+      QVERIFY2(!pixmap.isNull(), "no SVG plugin could draw the icon");
+      QVERIFY2(pixmap.width() <= kLargestWindowIcon.width() &&
+                   pixmap.height() <= kLargestWindowIcon.height(),
+               qPrintable(QStringLiteral("%1 px drawn at %2 x %3 device pixels")
+                              .arg(size.width())
+                              .arg(pixmap.width())
+                              .arg(pixmap.height())));
+    }
   }
 };
 

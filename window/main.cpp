@@ -3,42 +3,17 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "window/commandline.h"
 #include "window/mainwindow.h"
 #include "window/startup.h"
 
-namespace {
-
-// Qt aborts with a core dump when it finds no display; say plainly what
-// is missing instead.
-bool hasDisplay() {
-  const auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-  const tictac::CommandLine commandLine = tictac::readCommandLine(argc, argv);
-  if (commandLine.exitStatus) return *commandLine.exitStatus;
-  if (!commandLine.displayGiven && !hasDisplay()) {
-    std::fputs(
-        "tictactoe: Tic-Tac-Toe braucht eine grafische Anzeige (DISPLAY oder "
-        "WAYLAND_DISPLAY ist nicht gesetzt); ohne Anzeige startet es mit "
-        "QT_QPA_PLATFORM=offscreen.\n",
-        stderr);
-    return 1;
-  }
-
-  // Where the display named cannot be opened, Qt gives up with a core dump
-  // after five lines of English; this ends with one line saying which.
-  tictac::DisplayFailureGuard guard;
+  if (const std::optional<int> answered = tictac::answerHelpOrVersion(argc, argv)) return *answered;
+  std::optional<tictac::DisplayFailureGuard> guard(std::in_place);
   QApplication app(argc, argv);
-  guard.release();
+  guard.reset();
   // Qt's accessibility bridge would wait for ever for a D-Bus thread that
   // cannot be started (under a tight limit on address space): say so and
   // end instead.
@@ -52,15 +27,20 @@ int main(int argc, char* argv[]) {
   int status = 0;
   {
     tictac::Program program;
+    if (!tictac::acceptArguments()) return 1;
     program.window().show();
     status = QApplication::exec();
   }
-  // Qt 6.4's Wayland client can deadlock as it disconnects from the
-  // compositor: its event thread waits in wl_display_read_events() for a
-  // read that no thread will make, and the display's destructor waits for
-  // that thread, for ever (seen in 2 of 280 closes by the compositor).
-  // The window is gone and nothing is left to save, so on Wayland the
-  // program ends here and leaves the connection to the kernel.
+  // A fault of QtWayland's client, for which no Qt bug report was found:
+  // as it disconnects, the display's destructor stops its event thread
+  // (EventThread::stop() waits for it), while that thread waits in
+  // wl_display_read_events() for a read that no other thread will make,
+  // probably the frame queue's thread, which is stopped only after it
+  // (seen with Qt 6.4 in 2 of 280 closes by the compositor). That teardown
+  // is unchanged up to QtWayland 6.8.0, so no Qt version is known to be
+  // free of it and the exit holds for all. The window is gone
+  // and nothing is left to save, so on Wayland the program ends here and
+  // leaves the connection to the kernel.
   if (QGuiApplication::platformName() == QLatin1String("wayland")) {
     std::fflush(nullptr);
     std::_Exit(status);

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -21,6 +20,7 @@
 #include "window/intelligencefield.h"
 #include "window/layout.h"
 #include "window/painting.h"
+#include "window/placement.h"
 #include "window/scoreview.h"
 #include "window/spokentext.h"
 
@@ -53,12 +53,6 @@ void setBackground(QWidget* widget, const QColor& colour) {
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
-}
-
-// Where something of `size` sits centred in `area`.
-QPoint centredIn(const QRect& area, QSize size) {
-  return area.topLeft() +
-         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
 }
 
 QLabel* newLabel(QWidget* parent, QPoint at, const QFont& font, const QColor& colour = Qt::black) {
@@ -111,7 +105,7 @@ void MainWindow::createControls() {
   // and every repaint minutes: a side of 8192 device pixels keeps it at
   // 256 MiB and a whole repaint well under a second, at any scale.
   setMaximumSize(QSize(kMaxDeviceSide, kMaxDeviceSide) / devicePixelRatioF());
-  placeOnScreen(QGuiApplication::primaryScreen());
+  keepOnScreen(*this, layout::kWindowSize);
   setBackground(this, Qt::white);
 
   // The grey side panel at a fixed width on the left, the board taking the
@@ -237,37 +231,6 @@ void MainWindow::createControls() {
   setTabOrder(m_intelligenceField, m_boardView);
 }
 
-void MainWindow::placeOnScreen(const QScreen* screen) {
-  // The client area; the frame and title bar are the window manager's.
-  if (!screen) {
-    resize(layout::kWindowSize);
-    return;
-  }
-  // Wholly on the screen's free area: as large as fits there where the
-  // window's own size does not, centred.
-  const QRect area = screen->availableGeometry();
-  const QSize size = layout::kWindowSize.boundedTo(area.size());
-  resize(size);
-  move(centredIn(area, size));
-}
-
-void MainWindow::keepFrameOnScreen() {
-  // The frame is known once the window is shown. Where frame and window
-  // leave the screen's free area, the window shrinks to fit inside it with
-  // its frame, centred; a place that fits stays as it was asked for.
-  const QScreen* screen = this->screen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const QRect outer = frameGeometry();
-  if (area.contains(outer)) return;
-  const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
-                       outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
-  const QSize client = size().boundedTo(area.size().shrunkBy(frame));
-  resize(client);
-  // A top-level window's position is its frame's.
-  move(centredIn(area, client.grownBy(frame)));
-}
-
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // A size asked for from outside (-geometry, a window manager that ignores
@@ -326,7 +289,6 @@ void MainWindow::showEvent(QShowEvent* event) {
   // hiding or minimising it must not touch a game or a series in progress.
   if (m_shown) return;
   m_shown = true;
-  keepFrameOnScreen();
   startNewGame();
 }
 

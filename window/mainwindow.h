@@ -15,7 +15,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QScreen;
 
 namespace tictac {
 
@@ -66,8 +65,6 @@ class MainWindow final : public QMainWindow {
 
  private:
   void createControls();
-  void placeOnScreen(const QScreen* screen);
-  void keepFrameOnScreen();
   void wireControls();
 
   // What each control does to the game.

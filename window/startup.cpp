@@ -2,13 +2,12 @@
 #include "window/startup.h"
 
 #include <QApplication>
-#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPainter>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -25,82 +24,66 @@ bool installGermanQtTexts(QTranslator& translator) {
   return QCoreApplication::installTranslator(&translator);
 }
 
-namespace {
-
-// Hands every request to an icon made from the file on first use. Opening
-// an SVG icon loads the icon engine plugin and the SVG library, which a
-// platform that never draws the window icon has no use for.
-class DeferredIconEngine final : public QIconEngine {
- public:
-  explicit DeferredIconEngine(const QString& fileName) : m_fileName(fileName) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-  }
-  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return icon().actualSize(size, mode, state);
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return icon().pixmap(size, 1.0, mode, state);
-  }
-  // `size` is in device pixels already.
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    return icon().pixmap(size / scale, scale, mode, state);
-  }
-  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return icon().availableSizes(mode, state);
-  }
-  // The file is compiled in; nothing needs opening to know it is there.
-  bool isNull() override { return false; }
-  QString key() const override { return QStringLiteral("DeferredIconEngine"); }
-  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
-
- private:
-  const QIcon& icon() {
-    if (m_icon.isNull()) m_icon = QIcon(m_fileName);
-    return m_icon;
-  }
-
-  QString m_fileName;
-  QIcon m_icon;
-};
-
-}  // namespace
-
 QIcon windowIcon() {
-  return QIcon(new DeferredIconEngine(QStringLiteral(":/icons/de.tictactoe.tictactoe.svg")));
+  const QIcon drawing(QStringLiteral(":/icons/de.tictactoe.tictactoe.svg"));
+  QIcon icon;
+  for (const int side : {16, 32, 64, 128}) icon.addPixmap(drawing.pixmap(QSize(side, side), 1.0));
+  return icon;
 }
 
 namespace {
 
-// What the platform plugins have said of the displays they could not open.
+// What the platform plugins have said they could not open, in German.
 // Qt calls its message handler as a plain function, so the little it has
 // to remember lives here, for the short time the guard is installed.
-QStringList& failureMessages() {
-  static QStringList messages;
-  return messages;
+QStringList& reasons() {
+  static QStringList reasons;
+  return reasons;
 }
 
-bool isFailureMessage(const QString& message) {
-  return message.startsWith(QLatin1StringView("could not connect to display")) ||
-         message.startsWith(QLatin1StringView("Could not find the Qt platform plugin")) ||
-         message.startsWith(QLatin1StringView("Could not load the Qt platform plugin")) ||
-         message.startsWith(QLatin1StringView("Failed to create wl_display"));
+// The reason a platform plugin's message gives, or none where it is not
+// one of theirs; an empty reason where it says nothing that can be named.
+std::optional<QString> reasonIn(const QString& message) {
+  static const QRegularExpression kX11(QStringLiteral("^could not connect to display (.*)$"));
+  static const QRegularExpression kUnknown(
+      QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
+  if (const QRegularExpressionMatch x11 = kX11.match(message); x11.hasMatch()) {
+    const QString display = x11.captured(1).trimmed();
+    if (display.isEmpty())
+      return QStringLiteral(
+          "keine X-Anzeige angegeben (DISPLAY ist nicht gesetzt); ohne Anzeige "
+          "startet Tic-Tac-Toe mit QT_QPA_PLATFORM=offscreen");
+    return QStringLiteral("die X-Anzeige „%1“ ist nicht erreichbar").arg(display);
+  }
+  if (const QRegularExpressionMatch unknown = kUnknown.match(message); unknown.hasMatch())
+    return QStringLiteral("die Qt-Plattform „%1“ gibt es nicht").arg(unknown.captured(1));
+  if (message.startsWith(QLatin1StringView("Failed to create wl_display")))
+    return QStringLiteral("die Wayland-Anzeige „%1“ ist nicht erreichbar")
+        .arg(qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")));
+  if (message.startsWith(QLatin1StringView("Could not load the Qt platform plugin")))
+    return QString();
+  return std::nullopt;
 }
 
 void guardMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg &&
       message.contains(QLatin1StringView("no Qt platform plugin could be initialized"))) {
-    const QString line = QStringLiteral("tictactoe: %1\n")
-                             .arg(displayFailureText(failureMessages()));
+    QStringList named = reasons();
+    named.removeAll(QString());
+    named.removeDuplicates();
+    const QString line = named.isEmpty()
+                             ? QStringLiteral(
+                                   "tictactoe: Keine grafische Anzeige lässt sich öffnen.\n")
+                             : QStringLiteral(
+                                   "tictactoe: Keine grafische Anzeige lässt sich öffnen: %1.\n")
+                                   .arg(named.join(QStringLiteral("; ")));
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // No core dump, and none of the exit handlers of a half-made application.
     std::_Exit(1);
   }
-  if (isFailureMessage(message)) {
-    failureMessages() << message;
+  if (const std::optional<QString> reason = reasonIn(message)) {
+    reasons() << *reason;
     return;
   }
   std::fputs((qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit().constData(), stderr);
@@ -108,42 +91,9 @@ void guardMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 }  // namespace
 
-DisplayFailureGuard::DisplayFailureGuard() {
-  failureMessages().clear();
-  qInstallMessageHandler(guardMessages);
-}
+DisplayFailureGuard::DisplayFailureGuard() { qInstallMessageHandler(guardMessages); }
 
-void DisplayFailureGuard::release() {
-  if (!m_installed) return;
-  m_installed = false;
-  qInstallMessageHandler(nullptr);
-  failureMessages().clear();
-}
-
-QString displayFailureText(const QStringList& qtMessages) {
-  QStringList reasons;
-  static const QRegularExpression kX11(QStringLiteral("^could not connect to display (.*)$"));
-  static const QRegularExpression kUnknown(
-      QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
-  for (const QString& message : qtMessages) {
-    if (const QRegularExpressionMatch x11 = kX11.match(message); x11.hasMatch()) {
-      const QString display = x11.captured(1).trimmed();
-      reasons << (display.isEmpty()
-                      ? QStringLiteral("keine X-Anzeige angegeben (DISPLAY ist nicht gesetzt)")
-                      : QStringLiteral("die X-Anzeige „%1“ ist nicht erreichbar").arg(display));
-    } else if (const QRegularExpressionMatch unknown = kUnknown.match(message);
-               unknown.hasMatch()) {
-      reasons << QStringLiteral("die Qt-Plattform „%1“ gibt es nicht").arg(unknown.captured(1));
-    } else if (message.startsWith(QLatin1StringView("Failed to create wl_display"))) {
-      const QString display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-      reasons << QStringLiteral("die Wayland-Anzeige „%1“ ist nicht erreichbar").arg(display);
-    }
-  }
-  reasons.removeDuplicates();
-  if (reasons.isEmpty()) return QStringLiteral("Keine grafische Anzeige lässt sich öffnen.");
-  return QStringLiteral("Keine grafische Anzeige lässt sich öffnen: %1.")
-      .arg(reasons.join(QStringLiteral("; ")));
-}
+DisplayFailureGuard::~DisplayFailureGuard() { qInstallMessageHandler(nullptr); }
 
 bool canStartThread() {
   try {

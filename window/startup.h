@@ -12,37 +12,28 @@ namespace tictac {
 
 class MainWindow;
 
-// Loads Qt's own German texts (context menus, standard dialogs) into
-// `translator` and installs it. False where the translations are missing.
+// Loads Qt's own German texts (context menus, the command line's
+// complaints) into `translator` and installs it. False where they are
+// missing.
 bool installGermanQtTexts(QTranslator& translator);
 
-// The window icon from the SVG compiled into the program. It is drawn, and
-// the SVG plugin loaded, only when a window system first asks for a picture
-// of it: X11 does as the window is made, other platforms may never ask.
+// The window icon, drawn from the SVG compiled into the program at a few
+// sizes. Whatever the scale a window system asks for, it gets one of
+// these: never a drawing of the scale's size.
 QIcon windowIcon();
 
-// Qt's messages while the application object opens its display. Where the
-// display cannot be opened, Qt would print why in several lines of English,
-// advise reinstalling the program and abort with a core dump; the guard
-// says in one German line which display or platform it could not open, and
-// ends the program with status 1. Its other messages pass as they are.
+// While it lives, Qt's messages as the application object opens its
+// display. Where no display can be opened, Qt would print several lines
+// of English, advise reinstalling and abort with a core dump; instead one
+// German line names the displays or platforms that could not be opened,
+// and the program ends with status 1.
 class DisplayFailureGuard {
  public:
   DisplayFailureGuard();
-  ~DisplayFailureGuard() { release(); }
+  ~DisplayFailureGuard();
   DisplayFailureGuard(const DisplayFailureGuard&) = delete;
   DisplayFailureGuard& operator=(const DisplayFailureGuard&) = delete;
-  // The display is open: Qt's messages go their usual way again.
-  void release();
-
- private:
-  bool m_installed = true;
 };
-
-// The line the guard prints for Qt's messages: what the platform plugins
-// said they could not open, in the order they said it; where they name
-// nothing, only that no display could be opened.
-QString displayFailureText(const QStringList& qtMessages);
 
 // Whether the process can start one more thread of the default stack size.
 bool canStartThread();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The command line, with no display anywhere in the environment: --help and
-# --version answer on standard output with status 0, a mistake is named on
-# standard error with status 1, and none of them gets as far as asking for a
-# display. Qt's own options are accepted and left for the window.
+# The command line: --help and --version answer on standard output with
+# status 0 with no display anywhere in the environment; a mistake is named
+# on standard error with status 1 once Qt has opened its display and taken
+# out its own options, which are accepted and left for the window.
 set -uo pipefail
 program=${1:?usage: $0 PROGRAM VERSION}
 version=${2:?usage: $0 PROGRAM VERSION}
@@ -14,11 +14,16 @@ trap 'rm -rf "$work"; [[ -z $lock ]] || rm -f "$lock"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# run ARGUMENTS...: sets rc, out and err.
+# run ARGUMENTS...: sets rc, out and err. With $platform set, the program
+# gets that Qt platform and a D-Bus session of its own, as on a desktop, so
+# that nothing starts a bus that outlives it.
+platform=
 run() {
   rc=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" "$@" \
-    >"$work/out" 2>"$work/err" || rc=$?
+  local session=()
+  [[ -z $platform ]] || session=(dbus-run-session --)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${platform:+QT_QPA_PLATFORM=$platform} \
+    "${session[@]}" timeout 20 "$program" "$@" >"$work/out" 2>"$work/err" || rc=$?
   out=$(cat "$work/out")
   err=$(cat "$work/err")
 }
@@ -49,8 +54,11 @@ for option in -v --version; do
   grep -q 'GPLv3+' <<<"$out" || fail "$option: does not name the licence:"$'\n'"$out"
 done
 
-# refused WORD ARGUMENTS...: status 1, nothing on stdout, and one complaint
-# on stderr that quotes WORD and points to --help.
+command -v dbus-run-session >/dev/null ||
+  { echo "FAIL: dbus-run-session is missing; 'make deps' installs it (dbus-daemon)" >&2; exit 1; }
+
+# refused WORD ARGUMENTS...: on the offscreen platform, status 1, nothing on
+# stdout, and one complaint on stderr that quotes WORD and points to --help.
 refused() {
   local word=$1
   shift
@@ -66,14 +74,16 @@ refused() {
   grep -qF 'tictactoe --help' <<<"$err" || fail "$what: no pointer to --help:"$'\n'"$err"
   ! grep -q 'grafische Anzeige' <<<"$err" || fail "$what: asks for a display instead:"$'\n'"$err"
 }
+platform=offscreen
 refused bogus --bogus
 refused x -x
 refused hv -hv                 # single-dash words, as Qt's options are
 refused stray stray
-refused -platform -platform   # its value is missing
+refused --help -- --help      # after --, not an option
 # Qt's options with their values pass; only the unknown one is named.
 refused bogus -platform offscreen -style Fusion -reverse --qwindowtitle Titel \
-  -style=Fusion -geometry 300x300 --bogus
+  -style=Fusion -qwindowgeometry 300x300 --bogus
+platform=
 
 # A platform given as Qt's option counts as a display: the window starts
 # offscreen and runs until it is stopped. It would give up while the
@@ -159,6 +169,7 @@ unopenable no:such:display DISPLAY=no:such:display --
 unopenable :$number -- -display :$number
 unopenable nonsense QT_QPA_PLATFORM=nonsense --
 unopenable nonsense -- -platform nonsense
+unopenable -platform -- -platform -platform   # Qt takes the second as the name
 # Without Qt's Wayland plugin (qt6-wayland, only recommended) the line names
 # the platform that is missing rather than the display.
 if compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null; then
