@@ -92,8 +92,11 @@ def outside(program):
         if subprocess.run([sys.executable, "-c", "import " + module],
                           stderr=subprocess.DEVNULL).returncode != 0:
             sys.exit("FAIL: %s is missing; 'make deps' installs it" % package)
-    locales = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
-    if not any(name.lower() in ("de_de.utf8", "de_de.utf-8") for name in locales):
+    # The C library loads it, from the system or from LOCPATH (where `make
+    # deps` compiles it when the system lacks it, and which `locale -a`
+    # does not list).
+    if subprocess.run([sys.executable, "-c", "import locale; locale.setlocale(locale.LC_ALL, "
+                       "'de_DE.UTF-8')"], stderr=subprocess.DEVNULL).returncode != 0:
         sys.exit("FAIL: the locale de_DE.UTF-8 is missing; 'make deps' generates it")
 
     tmp = tempfile.mkdtemp(prefix="tictac-orca-")
