@@ -63,8 +63,9 @@ void BM_ChooseMove(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Board& board = boards[i];
-    const int index = circle[i]
-                          ? chooseMove(board, Mark::Circle, Variant::SeriesCircle, 100, random)
+    // Not const: Google Benchmark 1.8 deprecates DoNotOptimize of a const
+    // reference, which lets the compiler assume the value unread.
+    int index = circle[i] ? chooseMove(board, Mark::Circle, Variant::SeriesCircle, 100, random)
                           : chooseMove(board, Mark::Cross, Variant::SeriesCross, 100, random);
     benchmark::DoNotOptimize(index);
     if (++i == boards.size()) i = 0;

@@ -11,12 +11,17 @@ metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 # but for one: the metadata names its developer as AppStream 1.0 does
 # (<developer id=...>), which replaced <developer_name>; appstreamcli before
 # 1.0 (Debian 12's 0.16) does not know the tag yet and says so as an info.
-allowed_summary="✔ Validation was successful."
-allowed_finding='^$'
+# From 1.0 (Debian 13) on, appstreamcli warns that no home page is named;
+# the game has none yet, and none is made up: that one finding is lowered
+# to an info.
+allowed_summary="✔ Validation was successful: infos: 1"
 appstream_version=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
 if dpkg --compare-versions "$appstream_version" lt 1.0; then
-  allowed_summary="✔ Validation was successful: infos: 1"
+  options=()
   allowed_finding="^ *I: $app_id(\\.metainfo\\.xml)?:[0-9]+: unknown-tag developer\$"
+else
+  options=(--override=url-homepage-missing=info)
+  allowed_finding="^ *I: $app_id:~: url-homepage-missing\$"
 fi
 
 check() {  # check NAME COMMAND...
@@ -35,10 +40,11 @@ check() {  # check NAME COMMAND...
   fi
 }
 
-check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$metainfo"
+check "appstreamcli validate" appstreamcli validate --no-net --pedantic "${options[@]}" "$metainfo"
 # The tree check also finds the launchable desktop id among the installed
 # launcher entries.
-check "appstreamcli validate-tree" appstreamcli validate-tree --no-net --pedantic "$prefix"
+check "appstreamcli validate-tree" appstreamcli validate-tree --no-net --pedantic "${options[@]}" \
+  "$prefix"
 
 # Software centres also find the game by its command, which is installed.
 binary=$(sed -n 's:^ *<binary>\(.*\)</binary>$:\1:p' "$metainfo")

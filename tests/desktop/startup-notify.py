@@ -153,7 +153,9 @@ def on_wayland(program):
       env.pop("DISPLAY", None)
       app = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-      activate = re.compile(r'-> xdg_activation_v1@\d+\.activate\("%s", wl_surface@\d+\)'
+      # libwayland writes an object's id after "@" up to 1.22 (Debian 12)
+      # and after "#" from 1.23 on (Debian 13).
+      activate = re.compile(r'-> xdg_activation_v1[@#]\d+\.activate\("%s", wl_surface[@#]\d+\)'
                             % re.escape(token))
       bound = False
       deadline = time.monotonic() + HANG

@@ -380,7 +380,7 @@ def main():
   if shutil.which("weston") is None:
     sys.exit("FAIL: weston is missing; 'make deps' installs it")
   if not module or not os.path.exists(module):
-    sys.exit("FAIL: the test's weston module was not built: libweston-10-dev was missing when "
+    sys.exit("FAIL: the test's weston module was not built: libweston-*-dev was missing when "
              "the build was configured; 'make deps' installs it, then configure again")
   shutil.rmtree(failure_dir, ignore_errors=True)
   with tempfile.TemporaryDirectory(prefix="wayland.") as workdir:

@@ -16,11 +16,23 @@
 //                       keyboard shortcut of the shell does
 //
 // Every other line gets "error ...". Loaded with weston --modules=PATH.
+//
+// Built against libweston 10 (Debian 12) or 14 (Debian 13), whose APIs
+// differ in the desktop header, in positions (doubles or weston_coord) and
+// in how the renderer is reached; TICTAC_LIBWESTON_14 marks the newer one.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <stdarg.h>
+#include <libweston/version.h>
+#if WESTON_VERSION_MAJOR >= 14
+#define TICTAC_LIBWESTON_14 1
+#include <libweston/desktop.h>
+#include <libweston/libweston.h>
+#else
+#define TICTAC_LIBWESTON_14 0
 #include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
+#endif
 #include <linux/input-event-codes.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -32,14 +44,27 @@
 #include <wayland-server-core.h>
 
 // libweston exports these to its backends, which feed it their input
-// devices, but does not install the header that declares them. The
-// signatures are libweston 10's, the version this module is built for.
+// devices, but does not install the header that declares them
+// (libweston/backend.h in its sources), nor, from 14 on, the renderer's
+// interface (libweston-internal.h), of which only the first member is
+// used here: the renderer reads an output's pixels in a format it is
+// given, which pixel_format_get_info_by_pixman finds.
 void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec,
                       const char* seat_name);
 void weston_seat_release(struct weston_seat* seat);
 int weston_seat_init_pointer(struct weston_seat* seat);
+#if TICTAC_LIBWESTON_14
+void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time,
+                            struct weston_coord_global pos);
+const struct pixel_format_info* pixel_format_get_info_by_pixman(pixman_format_code_t format);
+struct renderer_head {
+  int (*read_pixels)(struct weston_output* output, const struct pixel_format_info* format,
+                     void* pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+};
+#else
 void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time, double x,
                             double y);
+#endif
 void notify_button(struct weston_seat* seat, const struct timespec* time, int32_t button,
                    enum wl_pointer_button_state state);
 void notify_pointer_frame(struct weston_seat* seat);
@@ -118,14 +143,24 @@ static void command_window(struct control* c, const char* title) {
   struct wl_client* client =
       weston_desktop_client_get_client(weston_desktop_surface_get_client(ds));
   if (client != NULL) wl_client_get_credentials(client, &pid, NULL, NULL);
-  reply(c, "window %d %d %d %d %d", (int)view->geometry.x + g.x, (int)view->geometry.y + g.y,
-        g.width, g.height, (int)pid);
+#if TICTAC_LIBWESTON_14
+  const struct weston_coord_global at = weston_view_get_pos_offset_global(view);
+  const int x = (int)at.c.x, y = (int)at.c.y;
+#else
+  const int x = (int)view->geometry.x, y = (int)view->geometry.y;
+#endif
+  reply(c, "window %d %d %d %d %d", x + g.x, y + g.y, g.width, g.height, (int)pid);
 }
 
 static void move_pointer(struct control* c, double x, double y) {
   struct timespec now;
   weston_compositor_get_time(&now);
+#if TICTAC_LIBWESTON_14
+  const struct weston_coord_global pos = {.c = weston_coord(x, y)};
+  notify_motion_absolute(&c->seat, &now, pos);
+#else
   notify_motion_absolute(&c->seat, &now, x, y);
+#endif
   notify_pointer_frame(&c->seat);
 }
 
@@ -154,7 +189,12 @@ static void command_shot(struct control* c, const char* path) {
   struct weston_output* output = wl_container_of(ec->output_list.next, output, link);
   const int w = output->current_mode->width;
   const int h = output->current_mode->height;
+#if TICTAC_LIBWESTON_14
+  // Asked for in this format, the pixman renderer converts to it.
+  const pixman_format_code_t format = PIXMAN_a8r8g8b8;
+#else
   const pixman_format_code_t format = ec->read_format;
+#endif
   if (format != PIXMAN_a8r8g8b8 && format != PIXMAN_x8r8g8b8 && format != PIXMAN_a8b8g8r8) {
     reply(c, "error unknown read format 0x%x", (unsigned)format);
     return;
@@ -166,8 +206,16 @@ static void command_shot(struct control* c, const char* path) {
     reply(c, "error out of memory");
     goto out;
   }
-  if (ec->renderer->read_pixels(output, format, pixels, 0, 0, (uint32_t)w, (uint32_t)h) < 0) {
-    reply(c, "error the renderer cannot read pixels (weston needs --use-pixman)");
+#if TICTAC_LIBWESTON_14
+  const struct pixel_format_info* info = pixel_format_get_info_by_pixman(format);
+  const struct renderer_head* renderer = (const struct renderer_head*)ec->renderer;
+  const int read =
+      info == NULL ? -1 : renderer->read_pixels(output, info, pixels, 0, 0, (uint32_t)w, (uint32_t)h);
+#else
+  const int read = ec->renderer->read_pixels(output, format, pixels, 0, 0, (uint32_t)w, (uint32_t)h);
+#endif
+  if (read < 0) {
+    reply(c, "error the renderer cannot read pixels (weston needs the pixman renderer)");
     goto out;
   }
   f = fopen(path, "wb");
