@@ -60,7 +60,10 @@ std::optional<QString> reasonIn(const QString& message) {
   if (message.startsWith(QLatin1StringView("Failed to create wl_display")))
     return QStringLiteral("die Wayland-Anzeige „%1“ ist nicht erreichbar")
         .arg(qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")));
-  if (message.startsWith(QLatin1StringView("Could not load the Qt platform plugin")))
+  // Qt 6.5 and later add a hint about xcb-cursor to every failure of the
+  // xcb plugin, whether the library is missing or not.
+  if (message.startsWith(QLatin1StringView("Could not load the Qt platform plugin")) ||
+      message.startsWith(QLatin1StringView("From 6.5.0, xcb-cursor0")))
     return QString();
   return std::nullopt;
 }
