@@ -171,7 +171,7 @@ class DesktopWindowTest : public QObject {
     if (circleToMove) f.window.setUpPosition(start, Phase::CircleToMove);
     if (cross != 0) f.clickCell(cross);
     QTRY_VERIFY(notice->text(QAccessible::Name) != before);
-    QTest::qWait(150);  // a circle's reply, or no more
+    QVERIFY(waitForReplyIdle(f.window));  // a circle's reply, or none due
     // Moves told just before, and maybe not yet heard to their end, may be
     // said again first.
     QFETCH(QString, heard);
@@ -193,7 +193,9 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     boardView(f.window)->clearFocus();
     QVERIFY(f.tabToBoard());
-    QTest::qWait(50);
+    // The board tells of its focus in a queued call, after which the help
+    // would be told.
+    QVERIFY(waitForPostedEvents());
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     // Space confirms the cross as a digit does.
     QTest::keyClick(boardView(f.window), Qt::Key_Space);

@@ -151,7 +151,7 @@ class KeyboardTest : public QObject {
     for (const QString& name : keys.split(u' ')) {
       QTest::keyClick(boardView(f.window), keyNamed(name));
       // Each move waits for the circle's reply, as a player would.
-      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, 2000));
+      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, kHangMs));
     }
     QTEST(focusedCell(f), "focus");
     QTEST(QString::fromStdString(boardText(f.state().board)), "board");
@@ -166,7 +166,7 @@ class KeyboardTest : public QObject {
     QVERIFY(f.tabToBoard());
     for (const Qt::Key key : {Qt::Key_3, Qt::Key_4, Qt::Key_9, Qt::Key_7}) {
       QTest::keyClick(boardView(f.window), key);
-      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, 2000));
+      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, kHangMs));
     }
     QCOMPARE(f.state().board, board("221122101"));
     QTest::keyClick(boardView(f.window), Qt::Key_Down);
@@ -178,7 +178,7 @@ class KeyboardTest : public QObject {
     QTest::keyClick(boardView(f.window), Qt::Key_Up);
     QTest::keyClick(boardView(f.window), Qt::Key_Space);
     QTest::keyClick(boardView(f.window), Qt::Key_4);
-    QTest::qWait(120);
+    QVERIFY(waitForReplyIdle(f.window));
     QCOMPARE(f.state().board, board("221122111"));
     QCOMPARE(f.state().score.crossWins, 1);
     QCOMPARE(focusedCell(f), 4);
@@ -216,7 +216,7 @@ class KeyboardTest : public QObject {
     QTRY_COMPARE(boardView(f.window)->width(), window.width() - layout::kSidePanelWidth);
     QVERIFY(f.tabToBoard());
     QTest::keyClick(boardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
-    QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == Mark::Circle; }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == Mark::Circle; }, kHangMs));
     const QSize size = boardView(f.window)->size();
     const BoardGeometry g = computeGeometry(size.width(), size.height());
     const QRegion frameRegion = focusFrameRegion(g, index);
@@ -279,13 +279,15 @@ class KeyboardTest : public QObject {
   void movingTheFrameRepaintsOnlyWhereItWas() {
     WindowFixture f;
     QVERIFY(f.tabToBoard());
-    QTest::qWait(50);
+    // The focus-in's paint is done before the recording starts.
+    QVERIFY(waitForPostedEvents());
     const QSize size = boardView(f.window)->size();
     const BoardGeometry g = computeGeometry(size.width(), size.height());
     PaintRecorder recorder(boardView(f.window));
     QTest::keyClick(boardView(f.window), Qt::Key_Right);
     QTRY_VERIFY(!recorder.painted.isEmpty());
-    QTest::qWait(50);
+    // And whatever else the key had asked to be painted.
+    QVERIFY(waitForPostedEvents());
     const QRegion allowed = focusFrameRegion(g, 0) | focusFrameRegion(g, 3);
     QVERIFY2(recorder.painted.subtracted(allowed).isEmpty(),
              qPrintable(QStringLiteral("%1 rects, bounding %2,%3 %4x%5")

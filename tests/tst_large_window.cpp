@@ -51,11 +51,12 @@ class LargeWindowTest : public QObject {
     // a side, whatever is asked of it.
     WindowFixture f;
     f.window.resize(99999, 99999);
-    QTest::qWait(50);
     const qreal dpr = f.window.devicePixelRatioF();
+    // Once the resize has come through, the window is as large as allowed
+    // and no larger.
+    QTRY_VERIFY_WITH_TIMEOUT(f.window.width() * dpr > kMaxDeviceSide - dpr, kHangMs);
     QVERIFY(f.window.width() * dpr <= kMaxDeviceSide);
     QVERIFY(f.window.height() * dpr <= kMaxDeviceSide);
-    QVERIFY(f.window.width() * dpr > kMaxDeviceSide - dpr);  // as large as allowed
     f.window.repaint();
     QVERIFY(f.playCross(5));
   }

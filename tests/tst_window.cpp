@@ -67,17 +67,11 @@ IntelligenceField* intelligenceFieldOf(const QObject& window) {
   return find<IntelligenceField>(window, "intelligenceField");
 }
 
-// Runs the event loop until the series has ended. In short stretches of
-// qWait, which handle events for as long as they come, as the program's
-// own loop does: qWaitFor sleeps between its passes, and a series would
-// play only one step in each.
-bool waitForSeriesEnd(const MainWindow& window, int timeoutMs = 20000) {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (window.game().isSeriesRunning()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(20);
-  }
-  return true;
+// Runs the event loop until the series has ended, as the program's own
+// loop runs it: qWaitFor sleeps between its passes, and a series would
+// play only one frame in each.
+bool waitForSeriesEnd(const MainWindow& window) {
+  return runUntil([&] { return !window.game().isSeriesRunning(); });
 }
 
 }  // namespace
@@ -103,20 +97,24 @@ class WindowTest : public QObject {
   }
 
   void circleAnswersOneBeatAfterTheCross() {
-    // The cross's click starts the reply's timer; the circle's mark is
-    // there once it has fired, a beat later, and not before.
+    // The cross's click starts the reply's timer, a beat long; the
+    // circle's mark is there once it has fired, and not before: the loop
+    // sees no circle for as long as the timer runs.
     WindowFixture f;
     QTimer* reply = replyTimer(f.window);
     QSignalSpy fired(reply, &QTimer::timeout);
-    QElapsedTimer sinceClick;
-    sinceClick.start();
     f.clickCell(3);
     QCOMPARE(f.state().board, board("001000000"));
     QCOMPARE(f.state().phase, Phase::CircleToMove);
     QVERIFY(reply->isActive());
-    QVERIFY(fired.wait(2000));
-    QVERIFY2(sinceClick.elapsed() >= kReplyDelayMs,
-             qPrintable(QStringLiteral("after %1 ms").arg(sinceClick.elapsed())));
+    QVERIFY(reply->isSingleShot());
+    QCOMPARE(reply->interval(), kReplyDelayMs);
+    int circlesBeforeReply = 0;
+    QVERIFY(runUntil([&] {
+      if (fired.isEmpty()) circlesBeforeReply += marksOf(f.state().board, Mark::Circle);
+      return !fired.isEmpty();
+    }));
+    QCOMPARE(circlesBeforeReply, 0);
     QCOMPARE(marksOf(f.state().board, Mark::Circle), 1);
     QCOMPARE(f.state().board[2], Mark::Cross);
     QCOMPARE(f.state().phase, Phase::CrossToMove);
@@ -186,7 +184,7 @@ class WindowTest : public QObject {
 
     // The game is over: clicks change nothing, and no reply comes.
     f.clickCell(4);
-    QTest::qWait(120);
+    QVERIFY(waitForReplyIdle(f.window));
     QCOMPARE(f.state().board, board("221122111"));
     QCOMPARE(f.state().score.crossWins, 1);
 
@@ -236,8 +234,7 @@ class WindowTest : public QObject {
     const QString zero = clock->text();
     QCOMPARE(zero, QStringLiteral("00:00:00"));
 
-    QSignalSpy ticked(clockTimer(f.window), &QTimer::timeout);
-    QVERIFY(ticked.wait(3000));
+    QVERIFY(waitForClockTick(f.window));
     QVERIFY2(clock->elapsed() >= 1000, qPrintable(QString::number(clock->elapsed())));
     QVERIFY(clock->elapsed() <= sinceStart.elapsed());
     QVERIFY(clock->text() != zero);
@@ -248,7 +245,10 @@ class WindowTest : public QObject {
     const qint64 stopped = clock->elapsed();
     const QString shown = clock->text();
     QVERIFY(!clockTimer(f.window)->isActive());
-    QTest::qWait(1200);  // past the next whole second
+    // Past the next whole second of this game: a clock started now has
+    // its first whole second later than that.
+    WindowFixture later;
+    QVERIFY(waitForClockTick(later.window));
     QCOMPARE(clock->elapsed(), stopped);
     QCOMPARE(clock->text(), shown);
 
@@ -368,7 +368,7 @@ class WindowTest : public QObject {
     BoardView* view = boardView(f.window);
     for (const int index : {2, 3, 8, 6}) {
       view->pressCell(index);
-      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, 2000));
+      QVERIFY(QTest::qWaitFor([&] { return f.state().phase != Phase::CircleToMove; }, kHangMs));
     }
     view->pressCell(7);
     QCOMPARE(resultLabel(f.window)->text(), QStringLiteral("Gratulation!"));

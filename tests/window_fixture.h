@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -106,6 +107,35 @@ inline bool runUntil(const std::function<bool()>& done, int ms = kHangMs) {
   QTimer::singleShot(ms, &loop, [&] { loop.exit(1); });
   look.start(0);
   return loop.exec() == 0;
+}
+
+// Runs the event loop until every event posted so far has been handled:
+// queued calls, and the window's pending paint, which Qt posts at low
+// priority. A marker posted now at that priority comes after all of them.
+inline bool waitForPostedEvents() {
+  struct Marker final : QObject {
+    bool handled = false;
+    bool event(QEvent* event) override {
+      if (event->type() != QEvent::User) return QObject::event(event);
+      handled = true;
+      return true;
+    }
+  } marker;
+  QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), Qt::LowEventPriority);
+  return QTest::qWaitFor([&] { return marker.handled; }, kHangMs);
+}
+
+// Runs the event loop until the circle has replied, or at once if no reply
+// is due: past the point where a reply would have come.
+inline bool waitForReplyIdle(const QObject& window) {
+  return QTest::qWaitFor([&] { return !replyTimer(window)->isActive(); }, kHangMs);
+}
+
+// Runs the event loop until the window's clock has ticked, on its next
+// whole second.
+inline bool waitForClockTick(const QObject& window) {
+  QSignalSpy ticked(clockTimer(window), &QTimer::timeout);
+  return ticked.wait(kHangMs);
 }
 
 // The application's own event loop, as main() runs it, until something
