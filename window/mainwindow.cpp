@@ -332,9 +332,11 @@ void MainWindow::pressSeries() {
     return;
   }
   m_game.startSeries();
-  m_announcer->seriesStarted();
   m_seriesTold.invalidate();
+  // The button's new name first: Orca speaks the focused button's name
+  // change at once, dropping whatever it had queued just before.
   showState();
+  m_announcer->seriesStarted();
   // The first frame at once: the board goes from the last game to the
   // series' first position.
   playSeriesFrame();
@@ -342,8 +344,8 @@ void MainWindow::pressSeries() {
 
 void MainWindow::stopSeries() {
   finishSeriesGame(m_game, intelligence(), m_random);
-  m_announcer->seriesStopped();
   showState();
+  m_announcer->seriesStopped();
 }
 
 void MainWindow::chooseCell(int index) {
@@ -392,9 +394,9 @@ void MainWindow::showClock() {
 void MainWindow::showState() {
   const GameState& state = m_game.state();
   const bool series = m_game.isSeriesRunning();
-  // A running series' frames tell its board as a whole.
+  // A running series' frames tell its board as a whole, and show its tally.
   m_boardView->setBoard(state.board, !series);
-  m_scoreView->setScore(state.score);
+  if (!series) m_scoreView->setScore(state.score);
   const QString result = resultText(state.result);
   if (m_resultLabel->text() != result) {
     m_resultLabel->setText(result);

@@ -881,11 +881,11 @@ class Run:
             said = [u.text for u in self.speech.since(step.keys[-1][0])]
             line = said[0] if said else ""
             self.review_lines.append((step, line))
-            # Each count is a line of its own; once the third has been read
-            # the review has what it came for, and the lines below it (the
-            # last of which Orca answers with silence) need not be waited for.
-            lines = [text for _, text in self.review_lines[-3:]]
-            if line == last or not said or tally_in(", ".join(lines), counts):
+            # Once the tally's three counts have been read the review has
+            # what it came for, and the lines below (the last of which Orca
+            # answers with silence) need not be waited for.
+            read = tally_lines(text for _, text in self.review_lines)
+            if line == last or not said or tally_in(read, counts):
                 break
             last = line
             step = self.step("KP_Page_Up: flat review, next line", "review")
@@ -1067,9 +1067,7 @@ class Checks:
         else:
             start = r.review_lines[0][0].start
             counts = [g for g in r.games if g["moves"][-1]["step"].start < start][-1]["counts"]
-            # Each count is a line of its own, below the one before.
-            lines = [line for _, line in r.review_lines]
-            if not any(tally_in(", ".join(lines[i:i + 3]), counts) for i in range(len(lines))):
+            if not tally_in(tally_lines(line for _, line in r.review_lines), counts):
                 failures.append("no line of flat review reads the tally %s:\n%s" % (
                     ", ".join(map(str, counts)),
                     self.quote([u for s, _ in r.review_lines for u in self.heard(s)])))
@@ -1121,6 +1119,15 @@ def numbers_in(text, counts):
     """Whether `text` holds the numbers `counts` one after the other."""
     numbers = [int(n) for n in re.findall(r"\d+", text)]
     return any(numbers[i:i + len(counts)] == list(counts) for i in range(len(numbers)))
+
+
+def tally_lines(lines):
+    """The lines of a flat review that read a count ("Kreuz 1"), joined in
+    their order: each count is a line of its own, below the one before, and
+    the board's rows, whose cells are taller than the counts, may come
+    between them."""
+    return ", ".join(line for line in lines
+                     if re.fullmatch(r"(Kreuz|unentschieden|Kreis) [0-9]+", line.strip()))
 
 
 def tally_in(text, counts):
