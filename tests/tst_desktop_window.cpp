@@ -170,7 +170,7 @@ class DesktopWindowTest : public QObject {
     const QString before = notice->text(QAccessible::Name);
     if (circleToMove) f.window.setUpPosition(start, Phase::CircleToMove);
     if (cross != 0) f.clickCell(cross);
-    QTRY_VERIFY(notice->text(QAccessible::Name) != before);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->text(QAccessible::Name) != before, kHangMs);
     QVERIFY(waitForReplyIdle(f.window));  // a circle's reply, or none due
     // Moves told just before, and maybe not yet heard to their end, may be
     // said again first.
@@ -186,7 +186,7 @@ class DesktopWindowTest : public QObject {
     // The board's key help once, when the board first gets the focus.
     QVERIFY(f.tabToBoard());
     const QString help = boardView(f.window)->accessibleDescription();
-    QTRY_COMPARE(notice->text(QAccessible::Name), help);
+    QTRY_COMPARE_WITH_TIMEOUT(notice->text(QAccessible::Name), help, kHangMs);
     QVERIFY(f.playCross(3));
     QVERIFY(notice->text(QAccessible::Name).startsWith(QStringLiteral("Kreuz 3, ")));
     newGameButton(f.window)->click();
@@ -199,7 +199,8 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Neues Spiel"));
     // Space confirms the cross as a digit does.
     QTest::keyClick(boardView(f.window), Qt::Key_Space);
-    QTRY_VERIFY(notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz 1, Kreis")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        notice->text(QAccessible::Name).contains(QStringLiteral("Kreuz 1, Kreis")), kHangMs);
   }
 
   // A series plays faster than anyone listens: its start and its stop are
@@ -219,18 +220,19 @@ class DesktopWindowTest : public QObject {
     QCOMPARE(notice->text(QAccessible::Name),
              QStringLiteral("Computer gegen Computer abgebrochen"));
     const Score& score = f.state().score;
-    QTRY_COMPARE(QAccessible::queryAccessibleInterface(scoreView(f.window))
-                     ->text(QAccessible::Description),
-                 QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
-                     .arg(score.crossWins)
-                     .arg(score.draws)
-                     .arg(score.circleWins));
+    QTRY_COMPARE_WITH_TIMEOUT(QAccessible::queryAccessibleInterface(scoreView(f.window))
+                                  ->text(QAccessible::Description),
+                              QStringLiteral("Kreuz %1, unentschieden %2, Kreis %3")
+                                  .arg(score.crossWins)
+                                  .arg(score.draws)
+                                  .arg(score.circleWins),
+                              kHangMs);
   }
 
   void spokenTextsHaveNoMarks() {
     WindowFixture f;
     // The clock reads as a time, not as its colons.
-    QTRY_VERIFY(!clockLabel(f.window)->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!clockLabel(f.window)->text().isEmpty(), kHangMs);
     const QString clock = QAccessible::queryAccessibleInterface(clockLabel(f.window))
                               ->text(QAccessible::Name);
     QVERIFY2(clock.contains(QStringLiteral("Sekunde")) && !clock.contains(u':'), qPrintable(clock));

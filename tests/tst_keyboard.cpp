@@ -109,7 +109,7 @@ class KeyboardTest : public QObject {
     WindowFixture f;
     f.window.activateWindow();
     computerBeginsBox(f.window)->setFocus();
-    QTRY_VERIFY(computerBeginsBox(f.window)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(computerBeginsBox(f.window)->hasFocus(), kHangMs);
     f.clickCell(5);  // a mouse player's move leaves the focus where it was
     QCOMPARE(f.state().board[4], Mark::Cross);
     QVERIFY(computerBeginsBox(f.window)->hasFocus());
@@ -213,7 +213,8 @@ class KeyboardTest : public QObject {
     const int index = cell - 1;
     WindowFixture f;
     f.window.resize(window);
-    QTRY_COMPARE(boardView(f.window)->width(), window.width() - layout::kSidePanelWidth);
+    QTRY_COMPARE_WITH_TIMEOUT(boardView(f.window)->width(),
+                              window.width() - layout::kSidePanelWidth, kHangMs);
     QVERIFY(f.tabToBoard());
     QTest::keyClick(boardView(f.window), Qt::Key_3);  // a cross on 3, a circle on 5
     QVERIFY(QTest::qWaitFor([&] { return f.state().board[4] == Mark::Circle; }, kHangMs));
@@ -229,7 +230,7 @@ class KeyboardTest : public QObject {
 
     // Without the focus nothing is drawn: not a pixel of the blue anywhere.
     computerBeginsBox(f.window)->setFocus();
-    QTRY_VERIFY(!boardView(f.window)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!boardView(f.window)->hasFocus(), kHangMs);
     const QImage unfocused = grab(boardView(f.window));
     QCOMPARE(bluePixels(unfocused, QRect(QPoint(0, 0), size)), 0);
     QCOMPARE(f.state().board, position);
@@ -285,7 +286,7 @@ class KeyboardTest : public QObject {
     const BoardGeometry g = computeGeometry(size.width(), size.height());
     PaintRecorder recorder(boardView(f.window));
     QTest::keyClick(boardView(f.window), Qt::Key_Right);
-    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.painted.isEmpty(), kHangMs);
     // And whatever else the key had asked to be painted.
     QVERIFY(waitForPostedEvents());
     const QRegion allowed = focusFrameRegion(g, 0) | focusFrameRegion(g, 3);

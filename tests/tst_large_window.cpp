@@ -31,7 +31,7 @@ class LargeWindowTest : public QObject {
     const qint64 before = peakResident();
     const QSize size(3000, 3000);
     f.window.resize(size);
-    QTRY_COMPARE(f.window.size(), size);
+    QTRY_COMPARE_WITH_TIMEOUT(f.window.size(), size, kHangMs);
     f.window.repaint();  // the whole window, now
     const qint64 growth = peakResident() - before;
     const qreal dpr = f.window.devicePixelRatioF();

@@ -680,8 +680,8 @@ class StormTest : public QObject {
     QCOMPARE(f.state().phase, Phase::CrossToMove);
     const QImage empty = renderBoard(boardView(f.window)->size(), f.window.devicePixelRatioF(),
                                      kEmptyBoard);
-    QTRY_VERIFY2(worstChannel(settledBoardOnScreen(f.window), empty) <= 3,
-                 "a mark of the series stays on the new game's board");
+    QTRY_VERIFY2_WITH_TIMEOUT(worstChannel(settledBoardOnScreen(f.window), empty) <= 3,
+                              "a mark of the series stays on the new game's board", kHangMs);
   }
 
   // Closing the window at a random moment: while a game is played, or while

@@ -177,7 +177,9 @@ class WindowTest : public QObject {
     // The views show it: a cross on cell 8, and the score view as rendered
     // for one cross win.
     const QPoint eight = f.cellCentre(7);
-    QTRY_VERIFY(isColour(pixelAt(grab(boardView(f.window)), eight.x(), eight.y()), kNavy));
+    QTRY_VERIFY_WITH_TIMEOUT(isColour(pixelAt(grab(boardView(f.window)), eight.x(), eight.y()),
+                                      kNavy),
+                             kHangMs);
     const QImage score = grab(scoreView(f.window));
     QCOMPARE(score,
              opaque(renderScore(scoreView(f.window)->size(), score.devicePixelRatio(), {1, 0, 0})));
@@ -218,7 +220,7 @@ class WindowTest : public QObject {
     QTest::mouseClick(newGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().phase, Phase::CircleToMove);
     QVERIFY(replyTimer(f.window)->isActive());
-    QTRY_COMPARE(marksOf(f.state().board, Mark::Circle), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(marksOf(f.state().board, Mark::Circle), 1, kHangMs);
     QCOMPARE(marksOf(f.state().board, Mark::Cross), 0);
     QCOMPARE(f.state().phase, Phase::CrossToMove);
   }
@@ -272,7 +274,9 @@ class WindowTest : public QObject {
     QWidget* target = find<QWidget>(f.window, qPrintable(focus));
     f.window.activateWindow();
     target->setFocus();
-    QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus() ||
+                                 target->isAncestorOf(QApplication::focusWidget()),
+                             kHangMs);
     QSignalSpy clicks(newGameButton(f.window), &QPushButton::clicked);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(clicks.count(), 1);
@@ -310,7 +314,7 @@ class WindowTest : public QObject {
     WindowFixture f;
     f.window.activateWindow();
     computerBeginsBox(f.window)->setFocus();
-    QTRY_VERIFY(computerBeginsBox(f.window)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(computerBeginsBox(f.window)->hasFocus(), kHangMs);
     // The board comes last, after the controls, and the chain wraps round.
     const QList<QWidget*> expected{newGameButton(f.window), seriesButton(f.window),
                                    intelligenceField(f.window), boardView(f.window),
@@ -328,7 +332,7 @@ class WindowTest : public QObject {
     const QRect button = newGameButton(f.window)->geometry();
     const QRect score = scoreView(f.window)->geometry();
     f.window.resize(1400, 900);
-    QTRY_COMPARE(boardView(f.window)->size(), QSize(1199, 900));
+    QTRY_COMPARE_WITH_TIMEOUT(boardView(f.window)->size(), QSize(1199, 900), kHangMs);
     QCOMPARE(sidePanel(f.window)->width(), layout::kSidePanelWidth);
     QCOMPARE(newGameButton(f.window)->geometry(), button);
     QCOMPARE(scoreView(f.window)->geometry(), score);
@@ -336,8 +340,10 @@ class WindowTest : public QObject {
     // the rounding of the cell size.
     const QPoint centre = f.cellCentre(4);
     QVERIFY(qAbs(centre.x() - 1199 / 2) <= 2 && qAbs(centre.y() - 900 / 2) <= 2);
-    QTRY_VERIFY(
-        isColour(pixelAt(grab(boardView(f.window)), centre.x() - 100, centre.y()), Qt::white));
+    QTRY_VERIFY_WITH_TIMEOUT(isColour(pixelAt(grab(boardView(f.window)), centre.x() - 100,
+                                              centre.y()),
+                                      Qt::white),
+                             kHangMs);
     f.clickCell(5);
     QCOMPARE(f.state().board[4], Mark::Cross);
   }
@@ -345,7 +351,7 @@ class WindowTest : public QObject {
   void tinyBoardIgnoresClicks() {
     WindowFixture f;
     f.window.resize(layout::kSidePanelWidth + 64, 64);
-    QTRY_COMPARE(boardView(f.window)->size(), QSize(64, 64));
+    QTRY_COMPARE_WITH_TIMEOUT(boardView(f.window)->size(), QSize(64, 64), kHangMs);
     QTest::mouseClick(boardView(f.window), Qt::LeftButton, {}, QPoint(32, 32));
     QCOMPARE(f.state().board, kEmptyBoard);
     // Drawing with no cells is harmless: the view draws what the renderer
@@ -402,7 +408,9 @@ class WindowTest : public QObject {
     QVERIFY(worstChannel(boardOnScreen(f.window), renderBoard(size, dpr, full)) <= 3);
     QTest::mouseClick(newGameButton(f.window), Qt::LeftButton);
     QCOMPARE(f.state().board, kEmptyBoard);
-    QTRY_VERIFY(worstChannel(boardOnScreen(f.window), renderBoard(size, dpr, kEmptyBoard)) <= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(worstChannel(boardOnScreen(f.window),
+                                          renderBoard(size, dpr, kEmptyBoard)) <= 3,
+                             kHangMs);
   }
 
   void panelTextShowsWhole() {
@@ -442,7 +450,7 @@ class WindowTest : public QObject {
     QApplication::setPalette(darkPalette());
     WindowFixture f;
     QVERIFY(f.playGame(kWinningCrosses));  // a count, and the clock read
-    QTRY_VERIFY(!clockLabel(f.window)->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!clockLabel(f.window)->text().isEmpty(), kHangMs);
     QWidget* panel = sidePanel(f.window);
     const QImage image = panel->grab().toImage();
 
