@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mainwindow.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 
 #include "computer/computer.h"
-#include "window/accessibility.h"
 #include "window/announcer.h"
+#include "window/boardaccessible.h"
 #include "window/boardview.h"
 #include "window/clock.h"
-#include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
 #include "window/layout.h"
 #include "window/painting.h"
@@ -86,6 +87,17 @@ void quitAfterClose() {
   QCoreApplication::quit();
 }
 
+// What a screen reader learns of the program's own views: the board as a
+// table of cells, the clock as a time, and the announcer, which shows
+// nothing, as a notification named for its last notice.
+QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
+  if (auto* board = qobject_cast<BoardView*>(object)) return newBoardAccessible(board);
+  if (QAccessibleInterface* clock = clockAccessible(key, object)) return clock;
+  if (auto* announcer = qobject_cast<Announcer*>(object))
+    return new QAccessibleWidget(announcer, QAccessible::Notification);
+  return nullptr;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Random& random, QWidget* parent) : QMainWindow(parent), m_random(random) {
@@ -97,8 +109,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls() {
   // Before anything asks for a view's accessible interface, which is made
-  // once and kept.
-  installAccessibleFactory();
+  // once and kept. Qt installs a factory once however often it is asked to.
+  QAccessible::installFactory(accessibleFactory);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
   setFont(panelFont(12));
   // The backing store of a window of X11's largest size would take 4 GiB,
@@ -133,8 +145,10 @@ void MainWindow::createControls() {
 
   m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), m_sidePanel);
   m_newGameButton->setGeometry(layout::kNewGameButton);
-  // Enter clicks it from anywhere but another button.
-  new DefaultButton(m_newGameButton, this);
+  // The window's default button, as a dialog has one: Enter clicks it from
+  // anywhere but another button (keyPressEvent).
+  m_newGameButton->setDefault(true);
+  m_newGameButton->setAutoDefault(true);
 
   m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), m_sidePanel);
   m_computerBeginsBox->setGeometry(layout::kComputerBeginsBox);
@@ -237,6 +251,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   // the size hints) comes back within the largest one.
   const QSize bounded = size().boundedTo(maximumSize());
   if (bounded != size()) resize(bounded);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Enter that no focused control took; a focused button with autoDefault
+  // has already clicked itself.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    m_newGameButton->click();
+  else
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::wireControls() {
