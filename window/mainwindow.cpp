@@ -27,6 +27,8 @@
 
 namespace tictac {
 
+namespace {
+
 const char* const kHelpText =
     "Spieler (blaues Kreuz) \n"
     "und Computer (roter Kreis) \n"
@@ -39,8 +41,6 @@ const char* const kHelpText =
     "Spalte oder Diagonale \n"
     "drei Zeichen positionieren \n"
     "kann.";
-
-namespace {
 
 QFont panelFont(int pixelSize, bool bold = false) {
   QFont font = gameFont();
@@ -124,7 +124,7 @@ void MainWindow::createControls() {
   // rest of the window whatever its size.
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  m_sidePanel = new QWidget(central);
+  auto* sidePanel = new QWidget(central);
   // The panel's grey is fixed, so what is drawn on it takes the style's
   // standard light look whatever the desktop's palette: black text and
   // white fields, readable on the grey. Every role is pinned, so a dark
@@ -132,60 +132,61 @@ void MainWindow::createControls() {
   QPalette light = style()->standardPalette();
   style()->polish(light);
   light.setResolveMask(~QPalette::ResolveMask{0});
-  m_sidePanel->setPalette(light);
-  setBackground(m_sidePanel, kLightGrey);
-  m_sidePanel->setFixedWidth(layout::kSidePanelWidth);
+  sidePanel->setPalette(light);
+  setBackground(sidePanel, kLightGrey);
+  sidePanel->setFixedWidth(layout::kSidePanelWidth);
 
   m_boardView = new BoardView(central);
   auto* columns = new QHBoxLayout(central);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
-  columns->addWidget(m_sidePanel);
+  columns->addWidget(sidePanel);
   columns->addWidget(m_boardView, 1);
 
-  m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), m_sidePanel);
+  m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), sidePanel);
   m_newGameButton->setGeometry(layout::kNewGameButton);
   // The window's default button, as a dialog has one: Enter clicks it from
   // anywhere but another button (keyPressEvent).
   m_newGameButton->setDefault(true);
   m_newGameButton->setAutoDefault(true);
 
-  m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), m_sidePanel);
+  m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel);
   m_computerBeginsBox->setGeometry(layout::kComputerBeginsBox);
 
-  m_intelligenceLabel = newLabel(m_sidePanel, layout::kIntelligenceLabel.topLeft(), panelFont(12));
-  m_intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
+  auto* intelligenceLabel = newLabel(sidePanel, layout::kIntelligenceLabel.topLeft(),
+                                     panelFont(12));
+  intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
   // At least as wide and tall as its text, so the "%" beyond the spin
   // field shows in any font.
-  m_intelligenceLabel->resize(
-      m_intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
+  intelligenceLabel->resize(
+      intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
 
-  m_intelligenceField = new IntelligenceField(m_sidePanel);
+  m_intelligenceField = new IntelligenceField(sidePanel);
   m_intelligenceField->setGeometry(layout::kIntelligenceField);
   m_intelligenceField->setRange(0, 100);
   m_intelligenceField->setValue(100);
 
-  m_clockLabel = new ClockLabel(m_sidePanel);
+  m_clockLabel = new ClockLabel(sidePanel);
   m_clockLabel->move(layout::kClockLabel);
   m_clockLabel->setFont(panelFont(13));
 
-  m_resultsHeading = newLabel(m_sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true),
-                              kNavy);
-  m_resultsHeading->setText(QStringLiteral("Ergebnisse"));
-  m_resultsHeading->resize(m_resultsHeading->sizeHint().expandedTo(layout::kResultsHeading.size()));
+  auto* resultsHeading = newLabel(sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true),
+                                  kNavy);
+  resultsHeading->setText(QStringLiteral("Ergebnisse"));
+  resultsHeading->resize(resultsHeading->sizeHint().expandedTo(layout::kResultsHeading.size()));
 
-  m_resultLabel = newLabel(m_sidePanel, layout::kResultLabel, panelFont(13));
+  m_resultLabel = newLabel(sidePanel, layout::kResultLabel, panelFont(13));
   m_resultLabel->setAlignment(Qt::AlignCenter);
 
-  m_scoreView = new ScoreView(m_sidePanel);
+  m_scoreView = new ScoreView(sidePanel);
   m_scoreView->setGeometry(layout::kScoreView);
 
-  m_helpText = newLabel(m_sidePanel, layout::kHelpText.topLeft(), panelFont(12));
-  m_helpText->setText(QString::fromUtf8(kHelpText));
-  m_helpText->resize(m_helpText->sizeHint().expandedTo(layout::kHelpText.size()));
-  m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* helpText = newLabel(sidePanel, layout::kHelpText.topLeft(), panelFont(12));
+  helpText->setText(QString::fromUtf8(kHelpText));
+  helpText->resize(helpText->sizeHint().expandedTo(layout::kHelpText.size()));
+  helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  m_seriesButton = new QPushButton(QStringLiteral("Computer gegen Computer"), m_sidePanel);
+  m_seriesButton = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel);
   m_seriesButton->setGeometry(layout::kSeriesButton);
   m_seriesButton->setAutoDefault(true);
 
@@ -196,10 +197,10 @@ void MainWindow::createControls() {
   m_clockLabel->setAccessibleDescription(QStringLiteral("Spielzeit"));
   m_resultLabel->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
   m_scoreView->setAccessibleName(QStringLiteral("Ergebnisse"));
-  m_resultsHeading->setBuddy(m_scoreView);
-  m_helpText->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  resultsHeading->setBuddy(m_scoreView);
+  helpText->setAccessibleDescription(QStringLiteral("Spielregeln"));
   // Read without the brackets, which screen readers name.
-  m_helpText->setAccessibleName(spokenText(QString::fromUtf8(kHelpText)));
+  helpText->setAccessibleName(QString::fromUtf8(kHelpText).remove(u'(').remove(u')').simplified());
   m_boardView->setAccessibleDescription(QStringLiteral(
       "Spielfeld, drei mal drei Felder, spaltenweise gezählt. 1, 2, 3 ist die linke Spalte "
       "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
@@ -217,16 +218,16 @@ void MainWindow::createControls() {
   m_announcer = new Announcer(statusLine);
 
   const std::pair<QObject*, const char*> names[] = {
-      {m_sidePanel, "sidePanel"},
+      {sidePanel, "sidePanel"},
       {m_newGameButton, "newGameButton"},
       {m_computerBeginsBox, "computerBeginsBox"},
-      {m_intelligenceLabel, "intelligenceLabel"},
+      {intelligenceLabel, "intelligenceLabel"},
       {m_intelligenceField, "intelligenceField"},
       {m_clockLabel, "clockLabel"},
-      {m_resultsHeading, "resultsHeading"},
+      {resultsHeading, "resultsHeading"},
       {m_resultLabel, "resultLabel"},
       {m_scoreView, "scoreView"},
-      {m_helpText, "helpText"},
+      {helpText, "helpText"},
       {m_seriesButton, "seriesButton"},
       {m_boardView, "boardView"},
       {statusLine, "statusLine"},

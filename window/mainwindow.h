@@ -89,16 +89,12 @@ class MainWindow final : public QMainWindow {
   Game m_game;
 
   // The controls, owned by the window through Qt's parent chain.
-  QWidget* m_sidePanel = nullptr;
   QPushButton* m_newGameButton = nullptr;
   QCheckBox* m_computerBeginsBox = nullptr;
-  QLabel* m_intelligenceLabel = nullptr;
   IntelligenceField* m_intelligenceField = nullptr;
   ClockLabel* m_clockLabel = nullptr;
-  QLabel* m_resultsHeading = nullptr;
   QLabel* m_resultLabel = nullptr;
   ScoreView* m_scoreView = nullptr;
-  QLabel* m_helpText = nullptr;
   QPushButton* m_seriesButton = nullptr;
   BoardView* m_boardView = nullptr;
   Announcer* m_announcer = nullptr;
@@ -113,8 +109,5 @@ class MainWindow final : public QMainWindow {
   QElapsedTimer m_seriesTold;
   bool m_shown = false;
 };
-
-// The help text the side panel shows.
-extern const char* const kHelpText;
 
 }  // namespace tictac

@@ -59,13 +59,4 @@ void ScoreView::paintEvent(QPaintEvent*) {
   paintScore(painter, size());
 }
 
-QImage renderScore(QSize size, qreal dpr, const Score& score) {
-  ScoreView view;
-  view.resize(size);
-  view.setScore(score);
-  QImage image = newImage(size, dpr, kLightGrey);
-  view.render(&image);
-  return image;
-}
-
 }  // namespace tictac
