@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/boardaccessible.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <array>
 
+#include "window/announcer.h"
 #include "window/boardview.h"
-#include "window/spokentext.h"
 
 namespace tictac {
 

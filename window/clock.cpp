@@ -98,10 +98,6 @@ ClockLabel::ClockLabel(QWidget* parent) : QLabel(parent) {
 
 void ClockLabel::setElapsed(qint64 elapsedMs) {
   m_elapsedMs = elapsedMs;
-  showElapsed();
-}
-
-void ClockLabel::showElapsed() {
   const QString shown = clockText(m_elapsedMs, locale());
   if (shown == text()) return;
   setText(shown);
@@ -112,7 +108,7 @@ void ClockLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   // Empty until the first time is set.
   if (event->type() == QEvent::LocaleChange && !text().isEmpty())
-    showElapsed();
+    setElapsed(m_elapsedMs);
   else if (event->type() == QEvent::FontChange)
     adjustSize();
 }

@@ -41,8 +41,6 @@ class ClockLabel final : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  void showElapsed();
-
   qint64 m_elapsedMs = 0;
 };
 

@@ -51,7 +51,6 @@ class MainWindow final : public QMainWindow {
   // The generator is the program's; tests pass their own to play with
   // chosen draws.
   explicit MainWindow(Random& random, QWidget* parent = nullptr);
-  ~MainWindow() override;
 
   const Game& game() const { return m_game; }
   const GameState& state() const { return m_game.state(); }

@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
+#include "window/announcer.h"
 #include "window/painting.h"
-#include "window/spokentext.h"
 
 namespace tictac {
 
