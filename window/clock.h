@@ -4,10 +4,8 @@
 #pragma once
 
 #include <QLabel>
-#include <QString>
 
 class QAccessibleInterface;
-class QLocale;
 
 namespace tictac {
 

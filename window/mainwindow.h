@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QSize>
 #include <QTimer>
 
 #include "game/game.h"

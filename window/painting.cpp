@@ -81,18 +81,6 @@ void paintGrid(QPainter& painter, const BoardGeometry& g) {
   }
 }
 
-// How far a mark of half-size d reaches from its centre, pen included.
-int markReach(int d) { return qAbs(d) + kMarkPenReach; }
-
-// What the mark on cell `index` can cover, pen and antialiasing included; the
-// mark's middle is half a pixel right of and below its centre pixel's
-// corner.
-QRect markRect(const BoardGeometry& g, int index) {
-  const int reach = markReach(markSize(g));
-  const QPoint centre(cellCentreX(g, index), cellCentreY(g, index));
-  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
-}
-
 void paintMark(QPainter& painter, Mark mark, int x, int y, int d) {
   painter.setPen(markPen(Qt::black, kMarkPen));
   painter.setBrush(Qt::white);
@@ -129,13 +117,19 @@ void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell
   // A wide antialiased stroke costs its whole outline however little of it
   // the clip lets through: marks clear of the area are left out.
   for (int i = 0; i < kCellCount; ++i)
-    if (area.isNull() || area.intersects(markRect(g, i)))
+    if (area.isNull() || area.intersects(markBounds(size, i)))
       paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
   painter.restore();
 }
 
 QRect markBounds(QSize size, int index) {
-  return markRect(computeGeometry(size.width(), size.height()), index);
+  // How far the mark reaches from its centre, pen and antialiasing
+  // included; its middle is half a pixel right of and below its centre
+  // pixel's corner.
+  const BoardGeometry g = computeGeometry(size.width(), size.height());
+  const int reach = qAbs(markSize(g)) + kMarkPenReach;
+  const QPoint centre(cellCentreX(g, index), cellCentreY(g, index));
+  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 
 void paintScore(QPainter& painter, QSize size) {
