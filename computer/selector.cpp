@@ -95,6 +95,15 @@ bool fires(const Rule& rule, const Board& board, Mark own, Variant variant) {
   return false;
 }
 
+// A uniformly random empty cell, or -1 on a full board.
+int randomMove(const Board& board, Random& random) {
+  if (!hasEmptyCell(board)) return -1;
+  for (;;) {
+    const int index = random.below(kCellCount);
+    if (board[index] == Mark::Empty) return index;
+  }
+}
+
 }  // namespace
 
 int ruleMove(const Board& board, Mark own, Variant variant) {
@@ -102,14 +111,6 @@ int ruleMove(const Board& board, Mark own, Variant variant) {
     if (fires(rule, board, own, variant)) return rule.target - 1;
   }
   return -1;
-}
-
-int randomMove(const Board& board, Random& random) {
-  if (!hasEmptyCell(board)) return -1;
-  for (;;) {
-    const int index = random.below(kCellCount);
-    if (board[index] == Mark::Empty) return index;
-  }
 }
 
 int chooseMove(const Board& board, Mark own, Variant variant, int intelligence, Random& random) {

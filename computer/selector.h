@@ -16,9 +16,6 @@ enum class Variant { Interactive, SeriesCircle, SeriesCross };
 // `own`, or -1 when none does.
 int ruleMove(const Board& board, Mark own, Variant variant);
 
-// A uniformly random empty cell, or -1 on a full board.
-int randomMove(const Board& board, Random& random);
-
 // The rules with probability intelligence / 100 (as typed: above 100 always,
 // below 0 never), otherwise or when no rule fires a random empty cell.
 // Returns -1 only on a full board. Never writes the board.

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading back what was drawn, in logical coordinates at any pixel ratio.
+// Drawing the views into images as they paint, and reading back what was
+// drawn, in logical coordinates at any pixel ratio.
 #pragma once
 
 #include <QImage>
 #include <QtMath>
 #include <algorithm>
+
+#include "window/painting.h"
+#include "window/scoreview.h"
 
 namespace tictac::test {
 
@@ -37,6 +41,45 @@ inline int worstChannel(const QImage& a, const QImage& b) {
                         qAbs(qBlue(p[col]) - qBlue(q[col]))});
   }
   return worst;
+}
+
+// An image of `size` logical pixels at `dpr` device pixels each, filled
+// with `fill`.
+inline QImage newImage(QSize size, qreal dpr, const QColor& fill) {
+  QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(fill);
+  return image;
+}
+
+// The device pixels that logical `area` touches at `dpr`, in device
+// coordinates.
+inline QRect devicePixels(const QRect& area, qreal dpr) {
+  const int x0 = qFloor(area.left() * dpr);
+  const int y0 = qFloor(area.top() * dpr);
+  const int x1 = qCeil((area.right() + 1) * dpr);
+  const int y1 = qCeil((area.bottom() + 1) * dpr);
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The whole board view as it paints, in a new image.
+inline QImage renderBoard(QSize size, qreal dpr, const Board& board) {
+  QImage image = newImage(size, dpr, Qt::white);
+  QPainter painter(&image);
+  paintBoard(painter, size, board);
+  return image;
+}
+
+// The score view of `size` showing `score`, as the window shows it, in a
+// new image.
+inline QImage renderScore(QSize size, qreal dpr, const Score& score) {
+  ScoreView view;
+  view.resize(size);
+  view.setScore(score);
+  QImage image = newImage(size, dpr, kLightGrey);
+  view.render(&image);
+  return image;
 }
 
 }  // namespace tictac::test

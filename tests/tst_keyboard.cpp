@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "pixels.h"
-#include "window/focusframe.h"
 #include "window/layout.h"
 #include "window/painting.h"
 #include "window_fixture.h"

@@ -27,11 +27,11 @@
 #include <random>
 
 #include "pixels.h"
+#include "window/announcer.h"
 #include "window/boardgeometry.h"
 #include "window/intelligencefield.h"
 #include "window/layout.h"
 #include "window/painting.h"
-#include "window/spokentext.h"
 #include "window_fixture.h"
 
 using namespace tictac;

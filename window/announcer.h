@@ -12,6 +12,16 @@
 
 namespace tictac {
 
+// The words screen readers are told, which they read as they stand: no
+// colons or brackets, which a screen reader at its default punctuation
+// level would name aloud. "Kreuz", "Kreis" or "leer" for what a cell holds.
+QString markName(Mark mark);
+// The result label's text: "Gratulation!", "Schade!", "Unentschieden", or
+// nothing while no result is shown.
+QString resultText(Result result);
+// "Kreuz 1, unentschieden 0, Kreis 2"
+QString tallyText(const Score& score);
+
 // A player who moves again this soon after a notice of moves has typed
 // ahead: the echo of the key cut that notice short, so the next one says
 // its moves again. A player who waits for the reply ("Kreuz 3, Kreis 5",

@@ -1,16 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/boardaccessible.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <array>
 
+#include "window/announcer.h"
 #include "window/boardview.h"
-#include "window/spokentext.h"
 
 namespace tictac {
 
 namespace {
+
+// "obere Zeile" for row 0, "linke Spalte" for column 0.
+QString rowName(int row) {
+  static const char* const kNames[] = {"obere Zeile", "mittlere Zeile", "untere Zeile"};
+  return row >= 0 && row < 3 ? QString::fromUtf8(kNames[row]) : QString();
+}
+
+QString columnName(int column) {
+  static const char* const kNames[] = {"linke Spalte", "mittlere Spalte", "rechte Spalte"};
+  return column >= 0 && column < 3 ? QString::fromUtf8(kNames[column]) : QString();
+}
+
+// "Feld 5, Kreuz" for cell index 4 holding a cross.
+QString cellAccessibleName(const Board& board, int index) {
+  return QStringLiteral("Feld %1, %2").arg(index + 1).arg(markName(board[index]));
+}
+
+// Where the cell lies on screen, "obere Zeile, linke Spalte" for index 0.
+QString cellPlace(int index) {
+  return rowName(cellRow(index)) + QStringLiteral(", ") + columnName(cellColumn(index));
+}
 
 class CellAccessible;
 

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "window/focusframe.h"
 #include "window/painting.h"
 
 namespace tictac {

@@ -8,6 +8,8 @@
 #include "game/board.h"
 #include "window/boardgeometry.h"
 
+class QAccessibleInterface;
+
 namespace tictac {
 
 class BoardView final : public QWidget {
@@ -56,5 +58,11 @@ class BoardView final : public QWidget {
   Board m_board = kEmptyBoard;
   int m_focusCell = 0;
 };
+
+// The board as a screen reader reads it (boardaccessible.cpp): a table of
+// three rows and three columns whose cells are named for their number and
+// mark, placed by row and column, and pressable like a click; the
+// keyboard's cell is the focus.
+QAccessibleInterface* newBoardAccessible(BoardView* view);
 
 }  // namespace tictac

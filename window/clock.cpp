@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 
@@ -18,51 +19,25 @@ QTime timeOfDay(qint64 elapsedMs) {
       static_cast<int>(std::max<qint64>(elapsedMs, 0) % kMsPerDay));
 }
 
-// How a time format writes the hours, and what it puts between the hours
-// and the minutes.
+// How a time format writes its first hours ("H", "HH", "h" or "hh"), and
+// what it puts between them and the minutes: the text between, quotes
+// resolved, or nothing unless the minutes follow the hours directly.
 struct HourField {
-  QString hour;       // "H", "HH", "h" or "hh"; empty if the format has no hours
-  QString separator;  // empty unless the minutes follow the hours directly
+  QString hour;
+  QString separator;
 };
 
 HourField hourFieldOf(const QString& format) {
-  HourField found;
-  QString literal;  // the text since the last field, quotes resolved
-  const qsizetype size = format.size();
-  for (qsizetype i = 0; i < size; ++i) {
-    const QChar c = format[i];
-    if (c == u'\'') {
-      // Quoted text, in which (as outside) two quotes stand for one.
-      for (++i; i < size; ++i) {
-        if (format[i] != u'\'') {
-          literal += format[i];
-        } else if (i + 1 < size && format[i + 1] == u'\'') {
-          literal += u'\'';
-          ++i;
-        } else {
-          break;
-        }
-      }
-      continue;
-    }
-    if (!QStringView(u"hHmszaApPt").contains(c)) {
-      literal += c;
-      continue;
-    }
-    qsizetype end = i + 1;
-    while (end < size && format[end] == c) ++end;
-    const QString field = format.mid(i, end - i);
-    i = end - 1;
-    if (found.hour.isEmpty()) {
-      if (c == u'h' || c == u'H') found.hour = field;
-    } else {
-      // Anything but the minutes right after the hours leaves no separator.
-      if (c == u'm') found.separator = literal;
-      return found;
-    }
-    literal.clear();
-  }
-  return found;
+  // Quoted text (in which, as outside, two quotes stand for one) and
+  // anything but the hours before them; then quoted text and anything but
+  // a field up to the next field.
+  static const QRegularExpression kHours(
+      QStringLiteral("^(?:'(?:[^']|'')*'|[^hH'])*(H+|h+)((?:'(?:[^']|'')*'|[^hHmszaApPt'])*)(m?)"));
+  static const QRegularExpression kQuote(QStringLiteral("'('?)"));
+  const QRegularExpressionMatch match = kHours.match(format);
+  if (!match.hasMatch()) return {};
+  QString separator = match.captured(3).isEmpty() ? QString() : match.captured(2);
+  return {match.captured(1), separator.replace(kQuote, QStringLiteral("\\1"))};
 }
 
 // Whether `text` parts numbers without words: punctuation and spaces only.
@@ -71,8 +46,6 @@ bool isSeparator(const QString& text) {
     return c.isLetterOrNumber() || c.isMark();
   });
 }
-
-QString quoted(QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 // The spoken count of one unit: "1 Minute", "2 Minuten".
 QString spokenUnit(int count, const char* one, const char* many) {
@@ -94,7 +67,7 @@ class ClockAccessible final : public QAccessibleWidget {
 
 }  // namespace
 
-QString clockFormat(const QLocale& locale) {
+QString clockText(qint64 elapsedMs, const QLocale& locale) {
   // The long format gives the hours and the separator; where it spells the
   // units out, the short one, which some such locales write with digits
   // and a colon.
@@ -102,18 +75,10 @@ QString clockFormat(const QLocale& locale) {
   HourField chosen = longFormat;
   if (!isSeparator(chosen.separator)) chosen = hourFieldOf(locale.timeFormat(QLocale::ShortFormat));
   if (!isSeparator(chosen.separator)) chosen = {longFormat.hour, QStringLiteral(":")};
+  const QTime time = timeOfDay(elapsedMs);
   // A 12-hour clock's hours become two digits of a 24-hour one.
-  const QString hours = chosen.hour == u"H" ? QStringLiteral("H") : QStringLiteral("HH");
-  const QString separator = quoted(chosen.separator);
-  return hours + separator + QStringLiteral("mm") + separator + QStringLiteral("ss");
-}
-
-QString clockText(qint64 elapsedMs, const QLocale& locale, const QString& format) {
-  return locale.toString(timeOfDay(elapsedMs), format);
-}
-
-QString clockText(qint64 elapsedMs, const QLocale& locale) {
-  return clockText(elapsedMs, locale, clockFormat(locale));
+  return locale.toString(time, chosen.hour == u"H" ? u"H" : u"HH") + chosen.separator +
+         locale.toString(time, u"mm") + chosen.separator + locale.toString(time, u"ss");
 }
 
 QString spokenClock(qint64 elapsedMs) {
@@ -123,7 +88,7 @@ QString spokenClock(qint64 elapsedMs) {
          spokenUnit(seconds % 60, "Sekunde", "Sekunden");
 }
 
-ClockLabel::ClockLabel(QWidget* parent) : QLabel(parent), m_format(clockFormat(locale())) {
+ClockLabel::ClockLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   // QLabel tells assistive technology of every new text unless the label
   // has an accessible name of its own; with one, a second's change wakes
@@ -133,12 +98,7 @@ ClockLabel::ClockLabel(QWidget* parent) : QLabel(parent), m_format(clockFormat(l
 
 void ClockLabel::setElapsed(qint64 elapsedMs) {
   m_elapsedMs = elapsedMs;
-  m_shown = true;
-  showElapsed();
-}
-
-void ClockLabel::showElapsed() {
-  const QString shown = clockText(m_elapsedMs, locale(), m_format);
+  const QString shown = clockText(m_elapsedMs, locale());
   if (shown == text()) return;
   setText(shown);
   adjustSize();
@@ -146,12 +106,11 @@ void ClockLabel::showElapsed() {
 
 void ClockLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::LocaleChange) {
-    m_format = clockFormat(locale());
-    if (m_shown) showElapsed();
-  } else if (event->type() == QEvent::FontChange) {
+  // Empty until the first time is set.
+  if (event->type() == QEvent::LocaleChange && !text().isEmpty())
+    setElapsed(m_elapsedMs);
+  else if (event->type() == QEvent::FontChange)
     adjustSize();
-  }
 }
 
 QAccessibleInterface* clockAccessible(const QString&, QObject* object) {

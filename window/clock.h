@@ -4,26 +4,18 @@
 #pragma once
 
 #include <QLabel>
-#include <QString>
 
 class QAccessibleInterface;
-class QLocale;
 
 namespace tictac {
 
-// The clock's format in `locale`, for QLocale::toString(QTime, format):
-// hours, minutes and seconds on a 24-hour clock, between the separator the
-// locale writes between hours and minutes, with the locale's hours of one
+// The text of the clock after `elapsedMs` of a game in `locale`: hours,
+// minutes and seconds on a 24-hour clock, in the locale's digits, between
+// the separator it writes between hours and minutes, with its hours of one
 // or two digits. No day period and no zone: an elapsed time has neither.
 // Where the locale spells the units out (Thai, Japanese, Korean), its
-// short format's separator is used, or a colon.
-QString clockFormat(const QLocale& locale);
-
-// The text of the clock after `elapsedMs` of a game, in `format` made by
-// clockFormat(locale). The clock shows a time of day, so it wraps after 24
-// hours; a negative time reads as the start.
-QString clockText(qint64 elapsedMs, const QLocale& locale, const QString& format);
-// The same, working out the format anew.
+// short format's separator is used, or a colon. The clock shows a time of
+// day, so it wraps after 24 hours; a negative time reads as the start.
 QString clockText(qint64 elapsedMs, const QLocale& locale);
 
 // The clock as a screen reader speaks it: "0 Stunden 1 Minute 22 Sekunden",
@@ -47,11 +39,7 @@ class ClockLabel final : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  void showElapsed();
-
   qint64 m_elapsedMs = 0;
-  bool m_shown = false;
-  QString m_format;  // clockFormat() of the label's locale
 };
 
 // An accessibility factory (QAccessible::InterfaceFactory) for the clock:

@@ -5,8 +5,6 @@
 
 namespace tictac {
 
-IntelligenceField::IntelligenceField(QWidget* parent) : QSpinBox(parent) {}
-
 bool IntelligenceField::readInteger(const QString& text, int& value) const {
   const QString trimmed = text.trimmed();
   bool ok = false;

@@ -11,7 +11,7 @@ namespace tictac {
 class IntelligenceField final : public QSpinBox {
   Q_OBJECT
  public:
-  explicit IntelligenceField(QWidget* parent = nullptr);
+  using QSpinBox::QSpinBox;
 
   // The integer the text reads as now, committed or not and in or out of
   // the range; 0 for text that is no integer.

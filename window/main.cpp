@@ -5,15 +5,14 @@
 #include <cstdlib>
 #include <optional>
 
-#include "window/commandline.h"
 #include "window/mainwindow.h"
 #include "window/startup.h"
 
 int main(int argc, char* argv[]) {
   if (const std::optional<int> answered = tictac::answerHelpOrVersion(argc, argv)) return *answered;
-  std::optional<tictac::DisplayFailureGuard> guard(std::in_place);
+  qInstallMessageHandler(tictac::guardDisplayMessages);
   QApplication app(argc, argv);
-  guard.reset();
+  qInstallMessageHandler(nullptr);
   // Qt's accessibility bridge would wait for ever for a D-Bus thread that
   // cannot be started (under a tight limit on address space): say so and
   // end instead.

@@ -1,30 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mainwindow.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 
 #include "computer/computer.h"
-#include "window/accessibility.h"
 #include "window/announcer.h"
 #include "window/boardview.h"
 #include "window/clock.h"
-#include "window/defaultbutton.h"
 #include "window/intelligencefield.h"
 #include "window/layout.h"
 #include "window/painting.h"
-#include "window/placement.h"
 #include "window/scoreview.h"
-#include "window/spokentext.h"
 
 namespace tictac {
+
+namespace {
 
 const char* const kHelpText =
     "Spieler (blaues Kreuz) \n"
@@ -38,8 +39,6 @@ const char* const kHelpText =
     "Spalte oder Diagonale \n"
     "drei Zeichen positionieren \n"
     "kann.";
-
-namespace {
 
 QFont panelFont(int pixelSize, bool bold = false) {
   QFont font = gameFont();
@@ -86,6 +85,94 @@ void quitAfterClose() {
   QCoreApplication::quit();
 }
 
+// What a screen reader learns of the program's own views: the board as a
+// table of cells, the clock as a time, and the announcer, which shows
+// nothing, as a notification named for its last notice.
+QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
+  if (auto* board = qobject_cast<BoardView*>(object)) return newBoardAccessible(board);
+  if (QAccessibleInterface* clock = clockAccessible(key, object)) return clock;
+  if (auto* announcer = qobject_cast<Announcer*>(object))
+    return new QAccessibleWidget(announcer, QAccessible::Notification);
+  return nullptr;
+}
+
+// Opens the window at its size, or as large as fits with its frame on its
+// screen's free area, centred there. The frame is the window manager's and
+// known only once it has framed the window: then a frame that leaves the
+// area is fitted once. A window made while no monitor is active (Qt's
+// screen then has no area) opens at its size and is placed as soon as a
+// screen with an area is there. Made before the window is first shown.
+class Placement final : public QObject {
+ public:
+  Placement(QWidget& window, QSize size) : QObject(&window), m_window(window), m_size(size) {
+    place();
+    window.installEventFilter(this);
+    // A monitor plugged in or out, a panel that comes or goes: a window
+    // that no longer fits is fitted again. Started while no monitor is
+    // active, the window is placed on the first screen that comes.
+    const auto watch = [this](const QScreen* screen) {
+      connect(screen, &QScreen::availableGeometryChanged, this, &Placement::fit);
+    };
+    for (const QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](const QScreen* screen) {
+      watch(screen);
+      fit();
+    });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Placement::fit);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window manager's moves and sizes as it frames the window tell
+    // Qt the frame; the first time it is known, a frame that leaves the
+    // area is fitted. Where the window manager or the user puts it later
+    // stands.
+    if (!m_framed && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        m_window.frameGeometry() != m_window.geometry()) {
+      m_framed = true;
+      fit();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // The free area of the window's screen; where that has none (Qt's
+  // stand-in while no monitor is active, which the window is still on
+  // as a real screen comes), the first other screen's that has one.
+  QRect area() const {
+    QList<QScreen*> screens = QGuiApplication::screens();
+    screens.prepend(m_window.screen());
+    for (const QScreen* screen : screens)
+      if (!screen->availableGeometry().isEmpty()) return screen->availableGeometry();
+    return {};
+  }
+
+  void place() {
+    const QRect area = this->area();
+    if (area.isEmpty()) {
+      m_window.resize(m_size);
+      return;
+    }
+    const QRect outer = m_window.frameGeometry();
+    const QRect inner = m_window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize client = m_size.boundedTo(area.size().shrunkBy(frame));
+    const QSize whole = client.grownBy(frame);
+    m_window.resize(client);
+    // A window's position is its frame's.
+    m_window.move(area.topLeft() +
+                  QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2));
+  }
+
+  void fit() {
+    if (!area().contains(m_window.frameGeometry())) place();
+  }
+
+  QWidget& m_window;
+  QSize m_size;
+  bool m_framed = false;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(Random& random, QWidget* parent) : QMainWindow(parent), m_random(random) {
@@ -93,26 +180,24 @@ MainWindow::MainWindow(Random& random, QWidget* parent) : QMainWindow(parent), m
   wireControls();
 }
 
-MainWindow::~MainWindow() = default;
-
 void MainWindow::createControls() {
   // Before anything asks for a view's accessible interface, which is made
-  // once and kept.
-  installAccessibleFactory();
+  // once and kept. Qt installs a factory once however often it is asked to.
+  QAccessible::installFactory(accessibleFactory);
   setWindowTitle(QStringLiteral("Tic-Tac-Toe"));
   setFont(panelFont(12));
   // The backing store of a window of X11's largest size would take 4 GiB,
   // and every repaint minutes: a side of 8192 device pixels keeps it at
   // 256 MiB and a whole repaint well under a second, at any scale.
   setMaximumSize(QSize(kMaxDeviceSide, kMaxDeviceSide) / devicePixelRatioF());
-  keepOnScreen(*this, layout::kWindowSize);
+  new Placement(*this, layout::kWindowSize);
   setBackground(this, Qt::white);
 
   // The grey side panel at a fixed width on the left, the board taking the
   // rest of the window whatever its size.
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  m_sidePanel = new QWidget(central);
+  auto* sidePanel = new QWidget(central);
   // The panel's grey is fixed, so what is drawn on it takes the style's
   // standard light look whatever the desktop's palette: black text and
   // white fields, readable on the grey. Every role is pinned, so a dark
@@ -120,58 +205,61 @@ void MainWindow::createControls() {
   QPalette light = style()->standardPalette();
   style()->polish(light);
   light.setResolveMask(~QPalette::ResolveMask{0});
-  m_sidePanel->setPalette(light);
-  setBackground(m_sidePanel, kLightGrey);
-  m_sidePanel->setFixedWidth(layout::kSidePanelWidth);
+  sidePanel->setPalette(light);
+  setBackground(sidePanel, kLightGrey);
+  sidePanel->setFixedWidth(layout::kSidePanelWidth);
 
   m_boardView = new BoardView(central);
   auto* columns = new QHBoxLayout(central);
   columns->setContentsMargins(0, 0, 0, 0);
   columns->setSpacing(0);
-  columns->addWidget(m_sidePanel);
+  columns->addWidget(sidePanel);
   columns->addWidget(m_boardView, 1);
 
-  m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), m_sidePanel);
+  m_newGameButton = new QPushButton(QStringLiteral("Neues Spiel"), sidePanel);
   m_newGameButton->setGeometry(layout::kNewGameButton);
-  // Enter clicks it from anywhere but another button.
-  new DefaultButton(m_newGameButton, this);
+  // The window's default button, as a dialog has one: Enter clicks it from
+  // anywhere but another button (keyPressEvent).
+  m_newGameButton->setDefault(true);
+  m_newGameButton->setAutoDefault(true);
 
-  m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), m_sidePanel);
+  m_computerBeginsBox = new QCheckBox(QStringLiteral("Computer beginnt"), sidePanel);
   m_computerBeginsBox->setGeometry(layout::kComputerBeginsBox);
 
-  m_intelligenceLabel = newLabel(m_sidePanel, layout::kIntelligenceLabel.topLeft(), panelFont(12));
-  m_intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
+  auto* intelligenceLabel = newLabel(sidePanel, layout::kIntelligenceLabel.topLeft(),
+                                     panelFont(12));
+  intelligenceLabel->setText(QStringLiteral("Intelligenz                  %"));
   // At least as wide and tall as its text, so the "%" beyond the spin
   // field shows in any font.
-  m_intelligenceLabel->resize(
-      m_intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
+  intelligenceLabel->resize(
+      intelligenceLabel->sizeHint().expandedTo(layout::kIntelligenceLabel.size()));
 
-  m_intelligenceField = new IntelligenceField(m_sidePanel);
+  m_intelligenceField = new IntelligenceField(sidePanel);
   m_intelligenceField->setGeometry(layout::kIntelligenceField);
   m_intelligenceField->setRange(0, 100);
   m_intelligenceField->setValue(100);
 
-  m_clockLabel = new ClockLabel(m_sidePanel);
+  m_clockLabel = new ClockLabel(sidePanel);
   m_clockLabel->move(layout::kClockLabel);
   m_clockLabel->setFont(panelFont(13));
 
-  m_resultsHeading = newLabel(m_sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true),
-                              kNavy);
-  m_resultsHeading->setText(QStringLiteral("Ergebnisse"));
-  m_resultsHeading->resize(m_resultsHeading->sizeHint().expandedTo(layout::kResultsHeading.size()));
+  auto* resultsHeading = newLabel(sidePanel, layout::kResultsHeading.topLeft(), panelFont(13, true),
+                                  kNavy);
+  resultsHeading->setText(QStringLiteral("Ergebnisse"));
+  resultsHeading->resize(resultsHeading->sizeHint().expandedTo(layout::kResultsHeading.size()));
 
-  m_resultLabel = newLabel(m_sidePanel, layout::kResultLabel, panelFont(13));
+  m_resultLabel = newLabel(sidePanel, layout::kResultLabel, panelFont(13));
   m_resultLabel->setAlignment(Qt::AlignCenter);
 
-  m_scoreView = new ScoreView(m_sidePanel);
+  m_scoreView = new ScoreView(sidePanel);
   m_scoreView->setGeometry(layout::kScoreView);
 
-  m_helpText = newLabel(m_sidePanel, layout::kHelpText.topLeft(), panelFont(12));
-  m_helpText->setText(QString::fromUtf8(kHelpText));
-  m_helpText->resize(m_helpText->sizeHint().expandedTo(layout::kHelpText.size()));
-  m_helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* helpText = newLabel(sidePanel, layout::kHelpText.topLeft(), panelFont(12));
+  helpText->setText(QString::fromUtf8(kHelpText));
+  helpText->resize(helpText->sizeHint().expandedTo(layout::kHelpText.size()));
+  helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  m_seriesButton = new QPushButton(QStringLiteral("Computer gegen Computer"), m_sidePanel);
+  m_seriesButton = new QPushButton(QStringLiteral("Computer gegen Computer"), sidePanel);
   m_seriesButton->setGeometry(layout::kSeriesButton);
   m_seriesButton->setAutoDefault(true);
 
@@ -182,10 +270,10 @@ void MainWindow::createControls() {
   m_clockLabel->setAccessibleDescription(QStringLiteral("Spielzeit"));
   m_resultLabel->setAccessibleDescription(QStringLiteral("Ergebnis des letzten Spiels"));
   m_scoreView->setAccessibleName(QStringLiteral("Ergebnisse"));
-  m_resultsHeading->setBuddy(m_scoreView);
-  m_helpText->setAccessibleDescription(QStringLiteral("Spielregeln"));
+  resultsHeading->setBuddy(m_scoreView);
+  helpText->setAccessibleDescription(QStringLiteral("Spielregeln"));
   // Read without the brackets, which screen readers name.
-  m_helpText->setAccessibleName(spokenText(QString::fromUtf8(kHelpText)));
+  helpText->setAccessibleName(QString::fromUtf8(kHelpText).remove(u'(').remove(u')').simplified());
   m_boardView->setAccessibleDescription(QStringLiteral(
       "Spielfeld, drei mal drei Felder, spaltenweise gezählt. 1, 2, 3 ist die linke Spalte "
       "von oben nach unten, 1, 4, 7 die obere Zeile. Pfeiltasten wählen ein Feld, die "
@@ -203,16 +291,16 @@ void MainWindow::createControls() {
   m_announcer = new Announcer(statusLine);
 
   const std::pair<QObject*, const char*> names[] = {
-      {m_sidePanel, "sidePanel"},
+      {sidePanel, "sidePanel"},
       {m_newGameButton, "newGameButton"},
       {m_computerBeginsBox, "computerBeginsBox"},
-      {m_intelligenceLabel, "intelligenceLabel"},
+      {intelligenceLabel, "intelligenceLabel"},
       {m_intelligenceField, "intelligenceField"},
       {m_clockLabel, "clockLabel"},
-      {m_resultsHeading, "resultsHeading"},
+      {resultsHeading, "resultsHeading"},
       {m_resultLabel, "resultLabel"},
       {m_scoreView, "scoreView"},
-      {m_helpText, "helpText"},
+      {helpText, "helpText"},
       {m_seriesButton, "seriesButton"},
       {m_boardView, "boardView"},
       {statusLine, "statusLine"},
@@ -237,6 +325,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   // the size hints) comes back within the largest one.
   const QSize bounded = size().boundedTo(maximumSize());
   if (bounded != size()) resize(bounded);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Enter that no focused control took; a focused button with autoDefault
+  // has already clicked itself.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    m_newGameButton->click();
+  else
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::wireControls() {

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QSize>
 #include <QTimer>
 
 #include "game/game.h"
@@ -51,7 +50,6 @@ class MainWindow final : public QMainWindow {
   // The generator is the program's; tests pass their own to play with
   // chosen draws.
   explicit MainWindow(Random& random, QWidget* parent = nullptr);
-  ~MainWindow() override;
 
   const Game& game() const { return m_game; }
   const GameState& state() const { return m_game.state(); }
@@ -62,6 +60,7 @@ class MainWindow final : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void createControls();
@@ -88,16 +87,12 @@ class MainWindow final : public QMainWindow {
   Game m_game;
 
   // The controls, owned by the window through Qt's parent chain.
-  QWidget* m_sidePanel = nullptr;
   QPushButton* m_newGameButton = nullptr;
   QCheckBox* m_computerBeginsBox = nullptr;
-  QLabel* m_intelligenceLabel = nullptr;
   IntelligenceField* m_intelligenceField = nullptr;
   ClockLabel* m_clockLabel = nullptr;
-  QLabel* m_resultsHeading = nullptr;
   QLabel* m_resultLabel = nullptr;
   ScoreView* m_scoreView = nullptr;
-  QLabel* m_helpText = nullptr;
   QPushButton* m_seriesButton = nullptr;
   BoardView* m_boardView = nullptr;
   Announcer* m_announcer = nullptr;
@@ -112,8 +107,5 @@ class MainWindow final : public QMainWindow {
   QElapsedTimer m_seriesTold;
   bool m_shown = false;
 };
-
-// The help text the side panel shows.
-extern const char* const kHelpText;
 
 }  // namespace tictac

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/painting.h"
 
+#include <QPainterPath>
 #include <QtMath>
-
-#include "window/boardgeometry.h"
-#include "window/focusframe.h"
+#include <algorithm>
 
 namespace tictac {
 
@@ -13,6 +12,8 @@ QFont gameFont() {
   font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
   return font;
 }
+
+namespace {
 
 QPen markPen(const QColor& color, int width) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -35,22 +36,6 @@ void drawCircle(QPainter& painter, int x, int y, int d) {
   painter.drawEllipse(QRectF(x - d, y - d, 2 * d + 1, 2 * d + 1));
 }
 
-QImage newImage(QSize size, qreal dpr, const QColor& fill) {
-  QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)),
-               QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(dpr);
-  image.fill(fill);
-  return image;
-}
-
-QRect devicePixels(const QRect& area, qreal dpr) {
-  const int x0 = qFloor(area.left() * dpr);
-  const int y0 = qFloor(area.top() * dpr);
-  const int x1 = qCeil((area.right() + 1) * dpr);
-  const int y1 = qCeil((area.bottom() + 1) * dpr);
-  return QRect(x0, y0, x1 - x0, y1 - y0);
-}
-
 void snapToDevicePixels(QPainter& painter) {
   const QTransform t = painter.deviceTransform();
   const qreal dx = qRound(t.dx()) - t.dx();
@@ -58,7 +43,27 @@ void snapToDevicePixels(QPainter& painter) {
   if (dx != 0 || dy != 0) painter.translate(dx / t.m11(), dy / t.m22());
 }
 
-namespace {
+// The frame keeps a pixel clear of the grid's stroke.
+constexpr int kGridReach = kGridPenReach + 1;
+
+// The ring between the frame's outer rectangle and its inner one.
+QRegion ring(const QRect& outer, int width) {
+  const QRect inner = outer.adjusted(width, width, -width, -width);
+  return inner.isValid() ? QRegion(outer).subtracted(QRegion(inner)) : QRegion(outer);
+}
+
+void drawFocusFrame(QPainter& painter, const BoardGeometry& g, int index) {
+  const QRect outer = focusFrameRect(g, index);
+  if (!outer.isValid()) return;
+  QPainterPath frame;
+  frame.addRegion(ring(outer, focusFrameWidth(g)));
+  painter.save();
+  // No antialiasing: the frame's edges fall on whole device pixels at any
+  // scale, and nothing bleeds past its region.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillPath(frame, kFocusBlue);
+  painter.restore();
+}
 
 // Grid line i (0..3) across (horizontal) or down (vertical).
 QLine gridLine(const BoardGeometry& g, int i, bool horizontal) {
@@ -76,18 +81,6 @@ void paintGrid(QPainter& painter, const BoardGeometry& g) {
   }
 }
 
-// How far a mark of half-size d reaches from its centre, pen included.
-int markReach(int d) { return qAbs(d) + kMarkPenReach; }
-
-// What the mark on cell `index` can cover, pen and antialiasing included; the
-// mark's middle is half a pixel right of and below its centre pixel's
-// corner.
-QRect markRect(const BoardGeometry& g, int index) {
-  const int reach = markReach(markSize(g));
-  const QPoint centre(cellCentreX(g, index), cellCentreY(g, index));
-  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
-}
-
 void paintMark(QPainter& painter, Mark mark, int x, int y, int d) {
   painter.setPen(markPen(Qt::black, kMarkPen));
   painter.setBrush(Qt::white);
@@ -96,6 +89,19 @@ void paintMark(QPainter& painter, Mark mark, int x, int y, int d) {
 }
 
 }  // namespace
+
+QRect focusFrameRect(const BoardGeometry& g, int index) {
+  if (g.cell <= 0 || index < 0 || index >= kCellCount) return {};
+  return cellRect(g, index).adjusted(kGridReach, kGridReach, -kGridReach, -kGridReach);
+}
+
+int focusFrameWidth(const BoardGeometry& g) { return std::max(3, g.cell / 36); }
+
+QRegion focusFrameRegion(const BoardGeometry& g, int index) {
+  const QRect outer = focusFrameRect(g, index);
+  if (!outer.isValid()) return {};
+  return ring(outer.adjusted(-1, -1, 1, 1), focusFrameWidth(g) + 2);
+}
 
 void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell,
                 const QRect& area) {
@@ -111,20 +117,19 @@ void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell
   // A wide antialiased stroke costs its whole outline however little of it
   // the clip lets through: marks clear of the area are left out.
   for (int i = 0; i < kCellCount; ++i)
-    if (area.isNull() || area.intersects(markRect(g, i)))
+    if (area.isNull() || area.intersects(markBounds(size, i)))
       paintMark(painter, board[i], cellCentreX(g, i), cellCentreY(g, i), markSize(g));
   painter.restore();
 }
 
-QImage renderBoard(QSize size, qreal dpr, const Board& board) {
-  QImage image = newImage(size, dpr, Qt::white);
-  QPainter painter(&image);
-  paintBoard(painter, size, board);
-  return image;
-}
-
 QRect markBounds(QSize size, int index) {
-  return markRect(computeGeometry(size.width(), size.height()), index);
+  // How far the mark reaches from its centre, pen and antialiasing
+  // included; its middle is half a pixel right of and below its centre
+  // pixel's corner.
+  const BoardGeometry g = computeGeometry(size.width(), size.height());
+  const int reach = qAbs(markSize(g)) + kMarkPenReach;
+  const QPoint centre(cellCentreX(g, index), cellCentreY(g, index));
+  return QRect(centre - QPoint(reach, reach), centre + QPoint(reach + 1, reach + 1));
 }
 
 void paintScore(QPainter& painter, QSize size) {

@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include "game/board.h"
 #include "game/game.h"
+#include "window/boardgeometry.h"
 
 namespace tictac {
 
@@ -21,26 +23,20 @@ inline const QColor kLightGrey{240, 240, 240};
 // whatever font the system would pick for "sans".
 QFont gameFont();
 
-// A wide pen with round ends and joins.
-QPen markPen(const QColor& color, int width);
+// A blue of its own, apart from the black grid, the navy cross, the red
+// circle and the white ground, and dark enough to stand out on white.
+inline const QColor kFocusBlue{0, 120, 215};
 
-// The two marks, centred on (x, y) with half-size d. The circle's inside
-// is filled with the painter's current brush.
-void drawCross(QPainter& painter, int x, int y, int d);
-void drawCircle(QPainter& painter, int x, int y, int d);
-
-// An image of `size` logical pixels at `dpr` device pixels each, filled
-// with `fill`.
-QImage newImage(QSize size, qreal dpr, const QColor& fill);
-
-// The device pixels that logical `area` touches at `dpr`, in device
-// coordinates.
-QRect devicePixels(const QRect& area, qreal dpr);
-
-// Moves the painter's origin by less than a device pixel onto a whole one,
-// so what it draws falls on the same pixels as in an image of its own. A
-// child widget on a screen of fractional scale can start mid-pixel.
-void snapToDevicePixels(QPainter& painter);
+// The focus frame, which shows the keyboard's cell while the board has the
+// focus. Its outer edge: the cell's inside, clear of the grid lines.
+QRect focusFrameRect(const BoardGeometry& g, int index);
+// How wide the frame is drawn, growing with the cell.
+int focusFrameWidth(const BoardGeometry& g);
+// Every pixel drawing the frame on cell `index` can touch, with a pixel to
+// spare on each side for the rounding at fractional scales; the part of the
+// view to repaint when the frame comes, goes or moves. Empty where the grid
+// has no cells.
+QRegion focusFrameRegion(const BoardGeometry& g, int index);
 
 // The part of the board view of `size` that the painter's clip leaves:
 // the white ground, the grid with its frame, the focus frame on
@@ -49,8 +45,6 @@ void snapToDevicePixels(QPainter& painter);
 // it once a frame, so nothing is kept between paints.
 void paintBoard(QPainter& painter, QSize size, const Board& board, int focusCell = -1,
                 const QRect& area = {});
-// The whole board view as it paints, in a new image.
-QImage renderBoard(QSize size, qreal dpr, const Board& board);
 // What a mark on cell `index` can cover, pen included.
 QRect markBounds(QSize size, int index);
 

@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
+#include "window/announcer.h"
 #include "window/painting.h"
-#include "window/spokentext.h"
 
 namespace tictac {
 
@@ -57,15 +57,6 @@ void ScoreView::tell() {
 void ScoreView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintScore(painter, size());
-}
-
-QImage renderScore(QSize size, qreal dpr, const Score& score) {
-  ScoreView view;
-  view.resize(size);
-  view.setScore(score);
-  QImage image = newImage(size, dpr, kLightGrey);
-  view.render(&image);
-  return image;
 }
 
 }  // namespace tictac

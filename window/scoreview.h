@@ -4,7 +4,6 @@
 // screen readers.
 #pragma once
 
-#include <QImage>
 #include <QLabel>
 #include <array>
 
@@ -17,7 +16,6 @@ class ScoreView final : public QWidget {
  public:
   explicit ScoreView(QWidget* parent = nullptr);
 
-  const Score& score() const { return m_score; }
   // Shows `score`, and tells screen readers of it. A running series sets
   // it a few times a second only, as fast as anyone listens.
   void setScore(const Score& score);
@@ -32,9 +30,5 @@ class ScoreView final : public QWidget {
   Score m_score;
   std::array<QLabel*, 3> m_counts{};
 };
-
-// The score view of `size` showing `score`, as the window shows it, in a
-// new image.
-QImage renderScore(QSize size, qreal dpr, const Score& score);
 
 }  // namespace tictac

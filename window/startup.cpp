@@ -2,16 +2,19 @@
 #include "window/startup.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "window/mainwindow.h"
+#include "window/version.h"
 
 namespace tictac {
 
@@ -68,7 +71,10 @@ std::optional<QString> reasonIn(const QString& message) {
   return std::nullopt;
 }
 
-void guardMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+}  // namespace
+
+void guardDisplayMessages(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
   if (type == QtFatalMsg &&
       message.contains(QLatin1StringView("no Qt platform plugin could be initialized"))) {
     QStringList named = reasons();
@@ -92,11 +98,52 @@ void guardMessages(QtMsgType type, const QMessageLogContext& context, const QStr
   std::fputs((qFormatLogMessage(type, context, message) + u'\n').toLocal8Bit().constData(), stderr);
 }
 
-}  // namespace
+std::optional<int> answerHelpOrVersion(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument == "-h" || argument == "-help" || argument == "--help") {
+      std::printf(
+          "Aufruf: %s [Optionen]\n"
+          "Tic-Tac-Toe gegen den Computer: Sie setzen die Kreuze, der Computer die Kreise.\n"
+          "Außerdem nimmt das Programm die Optionen von Qt an, etwa -platform NAME,\n"
+          "-style NAME und -reverse; mehr dazu in „man tictactoe“.\n\n"
+          "Optionen:\n"
+          "  -h, --help     Zeigt diese Hilfe an.\n"
+          "  -v, --version  Zeigt die Version und die Lizenz an.\n",
+          argv[0]);
+      return 0;
+    }
+    if (argument == "-v" || argument == "-version" || argument == "--version") {
+      std::printf(
+          "Tic-Tac-Toe %s\n"
+          "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://www.gnu.org/licenses/gpl.html>.\n"
+          "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+          "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n",
+          kVersion);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
 
-DisplayFailureGuard::DisplayFailureGuard() { qInstallMessageHandler(guardMessages); }
-
-DisplayFailureGuard::~DisplayFailureGuard() { qInstallMessageHandler(nullptr); }
+bool acceptArguments() {
+  QCommandLineParser parser;
+  // Qt's options are words after a single dash; so -hv is one word too.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  QString problem;
+  if (!parser.parse(QCoreApplication::arguments()))
+    problem = parser.errorText();
+  else if (!parser.positionalArguments().isEmpty())
+    problem = QStringLiteral("Unerwartetes Argument '%1'.").arg(parser.positionalArguments()[0]);
+  if (problem.isEmpty()) return true;
+  std::fputs(QStringLiteral("tictactoe: %1\nDie Optionen zeigt „tictactoe --help“.\n")
+                 .arg(problem)
+                 .toLocal8Bit()
+                 .constData(),
+             stderr);
+  return false;
+}
 
 bool canStartThread() {
   try {

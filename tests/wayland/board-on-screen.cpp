@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "../pixels.h"
 #include "game/board.h"
 #include "window/boardgeometry.h"
 #include "window/painting.h"
@@ -125,7 +126,7 @@ int match(int argc, char* argv[]) {
   QImage closestImage;
   int fewest = INT_MAX;
   for (const auto& [text, board] : boards) {
-    const QImage expected = tictac::renderBoard(QSize(w, h), 1.0, board);
+    const QImage expected = tictac::test::renderBoard(QSize(w, h), 1.0, board);
     const Difference d = compare(screen, expected);
     const bool fits = d.pixels <= kStrayPixels;
     std::printf("%s: %d pixels off by more than %d, worst %d%s\n", text.c_str(), d.pixels,
