@@ -111,14 +111,14 @@ class Placement final : public QObject {
     // that no longer fits is fitted again. Started while no monitor is
     // active, the window is placed on the first screen that comes.
     const auto watch = [this](const QScreen* screen) {
-      connect(screen, &QScreen::availableGeometryChanged, this, &Placement::fit);
+      connect(screen, &QScreen::availableGeometryChanged, this, &Placement::refit);
     };
     for (const QScreen* screen : QGuiApplication::screens()) watch(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](const QScreen* screen) {
       watch(screen);
-      fit();
+      refit();
     });
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Placement::fit);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Placement::refit);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -166,6 +166,12 @@ class Placement final : public QObject {
 
   void fit() {
     if (!area().contains(m_window.frameGeometry())) place();
+  }
+  // The screens changed: fitted now, and once more when the window manager
+  // has framed the window anew, which it may do only after Qt has moved it.
+  void refit() {
+    m_framed = false;
+    fit();
   }
 
   QWidget& m_window;
