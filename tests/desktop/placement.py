@@ -135,13 +135,7 @@ def main():
 
   def stop():
     for proc in reversed(processes):
-      if proc.poll() is None:
-        proc.terminate()
-        try:
-          proc.wait(20)
-        except subprocess.TimeoutExpired:
-          proc.kill()
-          proc.wait()
+      private_x.stop(proc, 20)
 
   try:
     xvfb, name = private_x.start_xvfb(log, (width, height))

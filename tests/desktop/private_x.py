@@ -36,3 +36,15 @@ def start_xvfb(log, screen=(1280, 1024)):
     number += chunk
   os.close(read_end)
   return proc, ":" + number.decode().strip()
+
+
+def stop(process, grace=10):
+  """Asks a process to end, and kills it if it has not within `grace` s."""
+  if process is None or process.poll() is not None:
+    return
+  process.terminate()
+  try:
+    process.wait(grace)
+  except subprocess.TimeoutExpired:
+    process.kill()
+    process.wait()

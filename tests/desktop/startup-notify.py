@@ -30,7 +30,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from own_session import in_own_session  # noqa: E402
-from private_x import XvfbFailure, start_xvfb  # noqa: E402
+from private_x import XvfbFailure, start_xvfb, stop  # noqa: E402
 
 from Xlib import X, display  # noqa: E402
 
@@ -40,18 +40,6 @@ HANG = 60.0
 def fail(message):
   print("FAIL: " + message, file=sys.stderr, flush=True)
   sys.exit(1)
-
-
-def stop(process, grace=10):
-  """Asks a process to end, and kills it if it has not within `grace` s."""
-  if process is None or process.poll() is not None:
-    return
-  process.terminate()
-  try:
-    process.wait(grace)
-  except subprocess.TimeoutExpired:
-    process.kill()
-    process.wait()
 
 
 def messages(d, begin, more, deadline):

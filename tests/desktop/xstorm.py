@@ -45,7 +45,7 @@ import time
 from collections import deque
 
 from own_session import in_own_session
-from private_x import XvfbFailure, start_xvfb
+from private_x import XvfbFailure, start_xvfb, stop
 from window_layout import Layout
 
 from Xlib import X, XK, Xatom, display, error, protocol
@@ -864,13 +864,7 @@ class Storm:
       self.proc.kill()
       self.proc.wait()
     for p in (getattr(self, "wm", None), getattr(self, "xvfb", None)):
-      if p is not None and p.poll() is None:
-        p.terminate()
-        try:
-          p.wait(5)
-        except subprocess.TimeoutExpired:
-          p.kill()
-          p.wait()
+      stop(p, 5)
 
 
 def main():
